@@ -1,0 +1,54 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+
+namespace engine {
+
+// Stand-in for a sprite animation player: it remembers what it was told, and keeps a
+// clock for the state that plays so a host can draw simple motion for it.
+class Animator : public Component {
+public:
+    std::string controller;  // name of the controller given to it
+    float speed = 1;
+
+    void Play(const std::string& state);
+    void SetTrigger(const std::string& trigger);
+    void ResetTrigger(const std::string& trigger);
+    void SetBool(const std::string& name, bool value) { bools[name] = value; }
+    bool GetBool(const std::string& name) const;
+
+    const std::string& currentState() const { return state_; }
+    float stateTime() const { return stateTime_; }
+    // Everything it was told, in order: "play:STATE" and "trigger:NAME".
+    std::vector<std::string> history;
+    std::vector<std::string> pendingTriggers;
+    std::map<std::string, bool> bools;
+
+    void Update() override;
+
+private:
+    std::string state_;
+    float stateTime_ = 0;
+};
+
+class ParticleSystem : public Component {
+public:
+    void Play();
+    void Stop();
+    bool isPlaying() const { return playing_; }
+    int playCount() const { return playCount_; }
+    float time() const { return time_; }
+    float duration = 1;
+    bool loop = false;
+    void Update() override;
+
+private:
+    bool playing_ = false;
+    int playCount_ = 0;
+    float time_ = 0;
+};
+
+}  // namespace engine

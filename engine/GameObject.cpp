@@ -1,0 +1,162 @@
+#include "engine/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/Scene.h"
+
+namespace engine {
+
+// ---- Component ----
+
+void Component::SetEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (gameObject_) gameObject_->scene().OnComponentEnabledChanged(*this);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
+}
+
+RoutineId Component::StartCoroutine(Routine routine) {
+    return gameObject_->scene().StartRoutine(this, std::move(routine));
+}
+void Component::StopCoroutine(RoutineId id) { gameObject_->scene().StopRoutine(id); }
+void Component::StopAllCoroutines() { gameObject_->scene().StopRoutinesOf(this); }
+void Component::Invoke(std::function<void()> call, float seconds) {
+    gameObject_->scene().AddInvoke(this, std::move(call), seconds);
+}
+void Component::CancelInvoke() { gameObject_->scene().CancelInvokesOf(this); }
+
+// ---- GameObject ----
+
+GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_(&scene) {}
+GameObject::~GameObject() = default;
+
+void GameObject::Attach(std::shared_ptr<Component> c) {
+    c->gameObject_ = this;
+    components_.push_back(c);
+    scene_->OnComponentAttached(*c);
+}
+
+void GameObject::SetActive(bool on) {
+    if (activeSelf_ == on) return;
+    activeSelf_ = on;
+    RefreshActive();
+}
+
+void GameObject::RefreshActive() {
+    bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    // Parents are told before their children on activation and after them on
+    // deactivation, as the lifecycle expects.
+    if (now) scene_->OnBecameActive(*this);
+    // Iterate over a copy: a notice may reorder or add children.
+    auto kids = children_;
+    for (auto& ch : kids) ch->RefreshActive();
+    if (!now) scene_->OnBecameInactive(*this);
+}
+
+GameObject* GameObject::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children_[static_cast<std::size_t>(index)].get();
+}
+
+int GameObject::GetSiblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : scene_->roots();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return static_cast<int>(i);
+    return 0;
+}
+
+void GameObject::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& list = parent_->children_;
+    int from = GetSiblingIndex();
+    auto self = list[static_cast<std::size_t>(from)];
+    list.erase(list.begin() + from);
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, self);
+}
+
+void GameObject::SetAsLastSibling() {
+    if (parent_) SetSiblingIndex(parent_->childCount() - 1);
+}
+
+void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    for (GameObject* p = newParent; p; p = p->parent_)
+        if (p == this) return;  // would make a cycle
+    Vec3 worldPos = position();
+    Vec3 worldScale = lossyScale();
+    std::shared_ptr<GameObject> self = shared_from_this();
+    if (parent_) {
+        auto& list = parent_->children_;
+        list.erase(std::find(list.begin(), list.end(), self));
+    }
+    parent_ = newParent;
+    if (newParent) newParent->children_.push_back(self);
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        Vec3 ps = newParent ? newParent->lossyScale() : Vec3{1, 1, 1} * (1.f / kCanvasUnitsPerWorldUnit);
+        auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+        localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    }
+    RefreshActive();
+}
+
+GameObject* GameObject::Find(std::string_view path) const {
+    const GameObject* cur = this;
+    while (!path.empty() && cur) {
+        auto slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (auto& ch : cur->children_)
+            if (ch->name == part) {
+                next = ch.get();
+                break;
+            }
+        cur = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<GameObject*>(cur);
+}
+
+std::string GameObject::Path() const {
+    return parent_ ? parent_->Path() + "/" + name : name;
+}
+
+// Roots sit at canvas scale: a root's local units are canvas units.
+Vec3 GameObject::lossyScale() const {
+    Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1} * (1.f / kCanvasUnitsPerWorldUnit);
+    return {ps.x * localScale.x, ps.y * localScale.y, ps.z * localScale.z};
+}
+
+Vec3 GameObject::position() const {
+    if (!parent_) return localPosition * (1.f / kCanvasUnitsPerWorldUnit);
+    Vec3 pp = parent_->position();
+    Vec3 ps = parent_->lossyScale();
+    return {pp.x + ps.x * localPosition.x, pp.y + ps.y * localPosition.y, pp.z + ps.z * localPosition.z};
+}
+
+void GameObject::SetPosition(Vec3 world) {
+    Vec3 pp = parent_ ? parent_->position() : Vec3{};
+    Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1} * (1.f / kCanvasUnitsPerWorldUnit);
+    auto div = [](float a, float b) { return b != 0 ? a / b : 0.f; };
+    localPosition = {div(world.x - pp.x, ps.x), div(world.y - pp.y, ps.y), div(world.z - pp.z, ps.z)};
+}
+
+void GameObject::Translate(Vec3 d) { SetPosition(position() + d); }
+
+Vec2 GameObject::CanvasCentre() const {
+    Vec3 p = position() * kCanvasUnitsPerWorldUnit;
+    return {p.x, p.y};
+}
+
+Vec2 GameObject::CanvasSize() const {
+    Vec3 s = lossyScale() * kCanvasUnitsPerWorldUnit;
+    return {sizeDelta.x * s.x, sizeDelta.y * s.y};
+}
+
+}  // namespace engine

@@ -1,0 +1,191 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Scene;
+
+// One world unit is 100 canvas units: positions and sizes are kept in canvas units,
+// translations are given in world units, as the game's movement code expects.
+inline constexpr float kCanvasUnitsPerWorldUnit = 100.f;
+
+// Base of every behaviour attached to a scene object. The hooks are called by the
+// scene in the documented frame order; none of them is called on a component whose
+// object has been destroyed.
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    virtual ~Component() = default;
+
+    GameObject* gameObject() const { return gameObject_; }
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    // Enabled and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Routines run until they end, are stopped, or the object is deactivated or destroyed.
+    RoutineId StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineId id);
+    void StopAllCoroutines();
+    // A call after `seconds` of game time; cancelled only by CancelInvoke or destruction.
+    void Invoke(std::function<void()> call, float seconds);
+    void CancelInvoke();
+
+    // Scene start (or first activation): once, before OnEnable.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    // Before the first Update, once, in the frame after the component was first enabled.
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+    // Immediate drawing over the scene; see Gui.h.
+    virtual void OnGUI() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyed_ = false;
+};
+
+// A template for copies: a builder that creates the object (with its children and
+// components) under the given parent at its own local placement.
+struct Prefab {
+    std::string name;
+    std::function<GameObject*(GameObject* parent)> build;
+    explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+class GameObject : public std::enable_shared_from_this<GameObject> {
+public:
+    GameObject(Scene& scene, std::string name);
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    std::string name;
+    std::string tag;
+
+    // Rect transform. localPosition is the rect's centre in the parent's space.
+    Vec3 localPosition;
+    Vec3 localScale = Vec3::One();
+    Vec2 sizeDelta{100, 100};
+
+    Scene& scene() const { return *scene_; }
+
+    // Activation
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool on);
+    bool CompareTag(std::string_view t) const { return tag == t; }
+
+    // Hierarchy
+    GameObject* parent() const { return parent_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    GameObject* GetChild(int index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // Keeps the world position and scale unless worldPositionStays is false.
+    void SetParent(GameObject* newParent, bool worldPositionStays = true);
+    // Path of child names below this object, "A/B/C"; null when absent.
+    GameObject* Find(std::string_view path) const;
+    // Path from the root, "Canvas/Tower/Floor0".
+    std::string Path() const;
+    bool IsDestroyed() const { return destroyPending_; }
+
+    // World space (world units) derived from the parents.
+    Vec3 position() const;
+    void SetPosition(Vec3 world);
+    Vec3 lossyScale() const;
+    // Moves along the object's own axes (objects are never rotated) in world units.
+    void Translate(Vec3 worldDelta);
+    // Canvas-space rectangle: centre and full size after all scales.
+    Vec2 CanvasCentre() const;
+    Vec2 CanvasSize() const;
+
+    // Components
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto c = std::make_shared<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Self first, then the children depth first.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto& ch : children_)
+            if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
+
+private:
+    friend class Scene;
+    friend class Component;
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
+    }
+    void Attach(std::shared_ptr<Component> c);
+    // Re-derives activeInHierarchy below this object and sends the notices.
+    void RefreshActive();
+
+    Scene* scene_;
+    GameObject* parent_ = nullptr;
+    std::vector<std::shared_ptr<GameObject>> children_;
+    std::vector<std::shared_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyPending_ = false;
+};
+
+}  // namespace engine
