@@ -1,0 +1,21 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Runtime;
+}
+
+namespace scene {
+
+// Builds the one game scene into the runtime: every object with its name, tag, layout,
+// components, scene values, references and art. The host boots the runtime afterwards.
+void BuildGameScene(engine::Runtime& rt);
+
+// The shared game state for the headless runner's dump (coins, level, tracks, ...).
+nlohmann::json DumpGameState();
+
+// Canvas size in canvas units (portrait).
+inline constexpr float kCanvasWidth = 540;
+inline constexpr float kCanvasHeight = 960;
+
+}  // namespace scene
