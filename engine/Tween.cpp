@@ -28,7 +28,14 @@ float Evaluate(Ease ease, float t) {
     return t;
 }
 
-bool Tween::TargetAlive() const { return !hasTarget_ || static_cast<bool>(target_); }
+// A sequence lives only while every part's target does, so its callbacks never run
+// for an object that is gone.
+bool Tween::TargetAlive() const {
+    if (hasTarget_ && !target_) return false;
+    for (auto& c : children_)
+        if (c.tween && !c.tween->TargetAlive()) return false;
+    return true;
+}
 
 Tween& Tween::Insert(float at, TweenPtr t) {
     if (!t) return *this;

@@ -81,10 +81,12 @@ TEST(Scene, DisabledComponentAwakesButDoesNotStartUntilEnabled) {
     j->SetEnabled(false);
     rt.Boot();
     rt.Step(kDt);
-    EXPECT_EQ(log, (std::vector<std::string>{"a:awake"}));
+    // Device notices reach disabled components too, as on the original platform.
+    EXPECT_EQ(log, (std::vector<std::string>{"a:awake", "a:resume"}));
+    log.clear();
     j->SetEnabled(true);
     rt.Step(kDt);
-    EXPECT_EQ(log, (std::vector<std::string>{"a:awake", "a:enable", "a:start", "a:update"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a:enable", "a:start", "a:update"}));
 }
 
 TEST(Scene, WeakReferenceReadsNullAfterEndOfFrameDestruction) {

@@ -38,7 +38,7 @@ TEST(Tween, PunchReturnsToTheStartingScale) {
     Fixture f;
     f.obj->localScale = {1.2f, 1.2f, 1};
     Tweens::PunchScale(f.obj, {0.3f, 0.3f, 0}, 0.5f, 6, 1);
-    f.Run(10);
+    f.Run(7);
     EXPECT_NE(f.obj->localScale, (Vec3{1.2f, 1.2f, 1}));
     f.Run(30);
     EXPECT_EQ(f.obj->localScale, (Vec3{1.2f, 1.2f, 1}));
@@ -71,7 +71,7 @@ TEST(Tween, DiesWithItsTargetWithoutCallingBack) {
     f.rt.scene().Destroy(f.obj);
     f.Run(120);  // the sanitizer build catches a write into the dead object
     EXPECT_FALSE(completed);
-    EXPECT_EQ(f.rt.tweens().activeCount(), 1u);  // the sequence itself has no target
+    EXPECT_EQ(f.rt.tweens().activeCount(), 0u);  // the sequence died with its part's target
 }
 
 TEST(Tween, KillByTargetAndGameTimeVersusRealTime) {

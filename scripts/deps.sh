@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Zarvello needs, only those still missing.
+# Usage: deps.sh build|test|play
+set -euo pipefail
+
+build=(cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-dev libcli11-dev
+       libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-noto-cjk)
+test=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick)
+
+want=("${build[@]}")
+[ "${1:-build}" = test ] && want+=("${test[@]}")
+
+missing=()
+for p in "${want[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq "${missing[@]}"

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "hosts/headless/Script.h"
+#include "hosts/headless/Session.h"
+
+using namespace host;
+using nlohmann::json;
+
+namespace {
+int RunText(const std::string& text, Session& s) {
+    ScriptError err;
+    auto lines = ParseScript(text, err);
+    if (!lines) return -err.line;
+    ScriptRunner r(s);
+    r.writeOut = [](const std::string&) {};
+    return r.Run(*lines, "test.scn");
+}
+}  // namespace
+
+TEST(Script, BadLineIsReportedWithItsNumberBeforeAnythingRuns) {
+    struct Case {
+        const char* text;
+        int line;
+    };
+    const Case cases[] = {
+        {"start\nframes 2\nfly away\n", 3},
+        {"# comment\n\nframes x\n", 3},
+        {"store int Lvl 1.5\n", 1},
+        {"store int Lvl 99999999999\n", 1},
+        {"store blob K 1\n", 1},
+        {"clock set yesterday\n", 1},
+        {"sdk-auto maybe\n", 1},
+        {"start\nexpect text Canvas/Label\n", 2},
+        {"expect GameManager.coins =< 3\n", 1},
+        {"store text K \"open quote\n", 1},
+        {"run -1\n", 1},
+        {"sdk\n", 1},
+    };
+    for (const Case& c : cases) {
+        ScriptError err;
+        EXPECT_FALSE(ParseScript(c.text, err)) << c.text;
+        EXPECT_EQ(err.line, c.line) << c.text;
+        EXPECT_FALSE(err.message.empty());
+    }
+}
+
+TEST(Script, QuotedWordsAndRawSdkJsonAreKept) {
+    ScriptError err;
+    auto lines = ParseScript("store text Name \"two words \\\"q\\\"\"\nsdk onAdComplete {\"type\":\"\", \"param\":\"101\"}\n", err);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ((*lines)[0].args[3], "\x01two words \"q\"");
+    EXPECT_EQ((*lines)[1].args[1], "onAdComplete");
+    EXPECT_EQ((*lines)[1].rest, "{\"type\":\"\", \"param\":\"101\"}");
+}
+
+TEST(Script, ExpectationsPassFailAndStopTheRun) {
+    Session s({"memory", 1, "complete", false});
+    EXPECT_EQ(RunText("store int Lvl 4\nstore text Name \"12\"\nstart\nframes 3\n"
+                      "expect frame == 3\nexpect store Lvl == 4\nexpect store Name == \"12\"\n"
+                      "expect store Missing == null\nexpect exists Canvas == true\nexpect objects.length >= 1\n",
+                      s),
+              0);
+    // Text "12" is not the number 12.
+    EXPECT_EQ(RunText("expect store Name == 12\nframes 5\n", s), 1);
+    EXPECT_EQ(s.runtime().time().frameCount, 3);  // the run stopped at the failure
+    EXPECT_EQ(RunText("press Canvas/Nowhere\n", s), 2);
+}
+
+TEST(Script, CompareOperatorsTable) {
+    struct Case {
+        json a;
+        const char* op;
+        json e;
+        bool result;
+    };
+    const Case cases[] = {
+        {5, "==", 5.0, true},     {5, "!=", 5, false},       {4.5, "<", 5, true},     {5, "<=", 5, true},
+        {6, ">", 5, true},        {5, ">=", 5.0001, false},  {0.1 + 0.2, "~=", 0.3, true}, {0.301, "~=", 0.3, false},
+        {"1.2K", "==", "1.2K", true}, {"abc", "contains", "b", true}, {json::array({"x [error] y"}), "contains", "[error]", true},
+        {json::array({1, 2}), "!contains", 3, true}, {true, "==", true, true}, {"a", "<", "b", true},
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        auto r = Compare(c.a, c.op, c.e, err);
+        ASSERT_TRUE(r) << c.a.dump() << c.op << c.e.dump() << ": " << err;
+        EXPECT_EQ(*r, c.result) << c.a.dump() << " " << c.op << " " << c.e.dump();
+    }
+    std::string err;
+    EXPECT_FALSE(Compare(json("x"), "<", json(3), err));
+}
+
+TEST(Script, SelectorsReachStateStoreAndObjects) {
+    json dump = {{"state", {{"GameManager", {{"coins", 60}}}}},
+                 {"store", {{"Lvl", 3}}},
+                 {"sdk", {{"calls", json::array({{{"method", "getChannel"}}})}}},
+                 {"objects", {{"Canvas", {{"active", true}}}, {"Canvas/A", {{"text", "x"}}}, {"Canvas/A/B", {{"active", false}}}}}};
+    std::string err;
+    EXPECT_EQ(*Select(dump, {"GameManager.coins"}, err), 60);
+    EXPECT_EQ(*Select(dump, {"sdk.calls.0.method"}, err), "getChannel");
+    EXPECT_EQ(*Select(dump, {"sdk.calls.length"}, err), 1);
+    EXPECT_EQ(*Select(dump, {"store", "Lvl"}, err), 3);
+    EXPECT_EQ(*Select(dump, {"text", "Canvas/A"}, err), "x");
+    EXPECT_EQ(*Select(dump, {"children", "Canvas"}, err), 1);
+    EXPECT_EQ(*Select(dump, {"exists", "Canvas/Z"}, err), false);
+    EXPECT_FALSE(Select(dump, {"text", "Canvas"}, err));
+    EXPECT_FALSE(Select(dump, {"sdk.calls.5"}, err));
+}
