@@ -197,15 +197,22 @@ void Scene::RunStarts() {
     startQueue_.clear();
 }
 
+namespace {
+void CollectActive(const GameObject& o, std::vector<Component*>& out) {
+    if (!o.activeInHierarchy()) return;
+    for (auto& c : o.components()) out.push_back(c.get());
+    for (auto& ch : o.children()) CollectActive(*ch, out);
+}
+}  // namespace
+
 void Scene::RunUpdates() {
     // Scene order, fixed at the start of the step; objects made during it wait a frame.
-    std::vector<Component*> order;
-    order.reserve(256);
-    ForEach([&](GameObject& o) {
-        for (auto& c : o.components_) order.push_back(c.get());
-    }, false);
-    for (Component* c : order)
+    updateOrder_.clear();
+    for (auto& r : roots_) CollectActive(*r, updateOrder_);
+    for (std::size_t i = 0; i < updateOrder_.size(); ++i) {
+        Component* c = updateOrder_[i];
         if (c->started_ && c->isActiveAndEnabled()) c->Update();
+    }
 }
 
 void Scene::Broadcast(const std::function<void(Component&)>& call) {

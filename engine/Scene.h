@@ -93,6 +93,7 @@ private:
     Runtime& runtime_;
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::vector<std::weak_ptr<Component>> startQueue_;
+    std::vector<Component*> updateOrder_;  // reused every frame
     std::vector<std::shared_ptr<GameObject>> destroyQueue_;
     std::vector<std::unique_ptr<RoutineSlot>> routines_;
     std::vector<InvokeSlot> invokes_;
