@@ -91,7 +91,7 @@ void Runtime::Step(float dt) {
     MakeCurrent();
     if (!booted_) Boot();
     dt = std::max(0.f, dt);
-    keyDown[0] = false;
+    for (bool& k : keyDown) k = false;
     time_.unscaledDeltaTime = dt;
     time_.deltaTime = dt * time_.timeScale;
     time_.time += time_.deltaTime;

@@ -41,7 +41,7 @@ struct Time {
     static int frameCount();
 };
 
-enum class KeyCode { Escape };
+enum class KeyCode { Escape, A, D, S, Count };
 
 struct Input {
     // True during the one frame after the key went down.
@@ -133,7 +133,7 @@ public:
     int targetFrameRate = -1;
     std::vector<std::string> openedUrls;
     std::function<void(const std::string&)> onOpenUrl;
-    bool keyDown[1] = {false};
+    bool keyDown[static_cast<int>(KeyCode::Count)] = {};
 
     GameObject* pressedObject() const { return pressed_.get(); }
 

@@ -69,7 +69,7 @@ json DumpSession(const Session& session) {
         {"quitRequested", rt.quitRequested},
         {"state", s.started() ? scene::DumpGameState() : json::object()},
         {"store", DumpStore(s.store())},
-        {"sdk", {{"policy", s.options().sdkAuto}, {"channel", s.sdk().activity().channel}, {"calls", s.sdk().activity().CallsJson()}}},
+        {"sdk", {{"policy", s.options().sdkAuto}, {"channel", s.sdk().activity().channel}, {"calls", s.sdk().activity().CallsJson()}, {"toasts", s.sdk().activity().toasts}, {"pending", s.sdk().activity().pending().size()}}},
         {"sounds", sounds},
         {"notifications", notes},
         {"openedUrls", rt.openedUrls},

@@ -35,9 +35,7 @@ std::shared_ptr<engine::Store> Session::OpenStore(const std::string& spec, std::
     return s;
 }
 
-bool Session::ValidSdkPolicy(const std::string& p) {
-    return p == "complete" || p == "close" || p == "fail" || p == "none";
-}
+bool Session::ValidSdkPolicy(const std::string& p) { return sdk::SimulatedActivity::ValidPolicy(p); }
 
 Session::Session(SessionOptions options) : options_(std::move(options)) {
     std::string error;
@@ -52,6 +50,10 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
     }
     sdk_ = std::make_shared<sdk::SimulatedBridge>();
     sdk_->activity().policy = options_.sdkAuto;
+    // The SDK's exit flow ends in the app quitting.
+    sdk_->activity().onQuitGame = [this] {
+        if (runtime_) runtime_->Quit();
+    };
     logSink_ = engine::Log::AddSink([this](engine::LogLevel level, const std::string& line) {
         static const char* names[] = {"info", "warning", "error"};
         std::string text = std::string("[") + names[static_cast<int>(level)] + "] " + line;
@@ -104,6 +106,8 @@ void Session::Step(float dt) {
     if (!started_) Start();
     // The wall clock moves with the frames.
     if (fakeClock_) fakeClock_->Advance(dt);
+    runtime_->MakeCurrent();
+    sdk_->activity().Pump();
     runtime_->Step(dt);
 }
 
