@@ -1,0 +1,25 @@
+#pragma once
+// The game's sound effects and music, synthesised in code at start-up from sine, triangle
+// and square voices with envelopes and light filtering. Deterministic: the same samples on
+// every run.
+#include <string>
+#include <vector>
+
+namespace art {
+
+struct Clip {
+    std::string name;
+    int sampleRate = 44100;
+    std::vector<float> samples;  // mono, -1..1
+};
+
+// The twelve effects ("OpenPanel", "ClosePanel", "ButtonClick", "OnLevelUp", "NotEnough",
+// "BoosterActivated", "OnUpgrade", "OnFloorUnlocked", "OnGotMoneyFromTruck",
+// "RateMePanelAppear", "GetCoinsReward", "OnVideoWatched"), then "Music", a seamless loop.
+// Built once and kept.
+const std::vector<Clip>& BuildSounds();
+
+// Synthesises a fresh set on every call (BuildSounds caches the first one).
+std::vector<Clip> SynthesizeSounds();
+
+}  // namespace art
