@@ -1,0 +1,83 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hosts/desktop/Options.h"
+#include "hosts/desktop/Viewport.h"
+#include "hosts/desktop/VideoOverlay.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace host {
+class Session;
+}
+namespace engine {
+class Runtime;
+}
+
+namespace desktop {
+
+class TextCache;
+class Renderer;
+class SdlAudioOut;
+class PointerRouter;
+struct DrawnElement;
+
+// Exit codes of the desktop program.
+enum ExitCode { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
+
+// The desktop program: one window, one game session, the frame loop.
+class App {
+public:
+    explicit App(Options options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    int Run();
+
+private:
+    bool Init(int& code);
+    bool OpenWindow(std::string& error);
+    bool ResetStore(std::string& error);
+    void WireSession();
+    int RunScript();
+    int Loop();
+    int Screenshot();
+    int Bench();
+
+    // One displayed frame around a session step that has already run.
+    void Present(float realDt);
+    void PumpEvents();
+    void HandleEvent(const SDL_Event& e);
+    void SetPaused(bool paused);
+    void Render();
+    void Pace();
+    void UpdateViewport();
+
+    Options o_;
+    bool offscreen_ = false;  // screenshot: render into a texture of the canvas size
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    SDL_Texture* target_ = nullptr;
+    Viewport viewport_;
+    std::unique_ptr<TextCache> text_;
+    std::unique_ptr<Renderer> renderer_;
+    std::shared_ptr<SdlAudioOut> audio_;
+    std::unique_ptr<host::Session> session_;
+    std::unique_ptr<PointerRouter> router_;
+    engine::Runtime* wired_ = nullptr;  // the runtime the router and audio are attached to
+    VideoOverlay overlay_;
+    bool closed_ = false;     // the window was closed
+    bool minimised_ = false;
+    bool focusLost_ = false;
+    std::uint64_t nextFrame_ = 0;
+    std::uint64_t lastFrame_ = 0;
+};
+
+}  // namespace desktop

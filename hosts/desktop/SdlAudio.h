@@ -1,0 +1,42 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/Audio.h"
+#include "hosts/desktop/Mixer.h"
+
+namespace desktop {
+
+// engine::AudioOut backed by an SDL audio device and the Mixer. Every call still
+// records into AudioOut::played, so dumps look the same as headless runs. Without an
+// audio device it only records.
+class SdlAudioOut : public engine::AudioOut {
+public:
+    SdlAudioOut();
+    ~SdlAudioOut() override;
+    SdlAudioOut(const SdlAudioOut&) = delete;
+    SdlAudioOut& operator=(const SdlAudioOut&) = delete;
+
+    // Opens the default device; false (with the reason) when there is none.
+    bool Open(std::string& error);
+    bool open() const { return device_ != 0; }
+    // Silences the device while the game is paused (minimised).
+    void SetPaused(bool paused);
+    // Frees finished voices' clips; call once a frame.
+    void Collect();
+
+    void PlayOneShot(const engine::AudioClipPtr& clip, float volume, float pitch) override;
+    int StartVoice(const engine::AudioClipPtr& clip, bool loop, float volume, float pitch) override;
+    void SetVoice(int id, float volume, float pitch) override;
+    void StopVoice(int id) override;
+
+private:
+    static void Callback(void* self, unsigned char* stream, int len);
+
+    std::unique_ptr<Mixer> mixer_;
+    unsigned device_ = 0;
+    std::map<int, int> voices_;  // engine voice id -> mixer voice id
+};
+
+}  // namespace desktop
