@@ -216,7 +216,7 @@ std::optional<StoreValue> SqliteStore::Read(const std::string& key) const {
 
 void SqliteStore::Write(const std::string& key, const StoreValue& value) {
     // After a failure the rest of the save is dropped: running it in autocommit
-    // mode would land part of it.
+    // mode would land some of it.
     if (InTransaction() && failedInTransaction_) return;
     sqlite3_stmt* s = st_->set;
     Reset reset{s};

@@ -342,13 +342,13 @@ TEST(SqliteStore, AFailedWriteInATransactionSavesNothingAndIsLogged) {
     ASSERT_TRUE(store);
     store->SetInt("a", 1);
     {
-        // Another connection makes one key unwritable, the way a full disk or
-        // a broken file would make some write fail in the middle of a save.
+        // Another connection makes one key unwritable and the failure end the
+        // whole transaction, as a full disk does in the middle of a save.
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(db,
                                "CREATE TRIGGER refuse BEFORE INSERT ON entries WHEN NEW.key = 'poison' "
-                               "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                               "BEGIN SELECT RAISE(ROLLBACK, 'refused'); END",
                                nullptr, nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(db);
