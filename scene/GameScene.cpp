@@ -2,38 +2,96 @@
 
 #include "engine/Runtime.h"
 #include "engine/UI.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameStartUp.h"
+#include "game/factory/CarArrivalTime.h"
+#include "game/factory/MoveToCoinsTopPanel.h"
+#include "game/persistence/DebugSavePanel.h"
+#include "game/persistence/SaveManager.h"
+#include "game/persistence/UIGetBonusCoins.h"
+#include "game/progression/Lvl.h"
+#include "game/shell/SoundManager.h"
+#include "game/tutorial/Tutorial.h"
+#include "game/upgrades/UIUpdateBehavior.h"
+#include "game/upgrades/UpdateData.h"
+#include "scene/Build.h"
+#include "scene/Parts.h"
 
 namespace scene {
 
 namespace {
-// Counts frames on a label until the real game scene replaces this demo.
-class DemoCounter : public engine::Component {
-public:
-    engine::Ref<engine::Text> label;
-    int frames = 0;
-    void Update() override {
-        ++frames;
-        if (auto* t = label.get()) t->text = "Frame " + std::to_string(frames);
-    }
-};
-DemoCounter* g_counter = nullptr;
+// The references an editor would set on the shared objects.
+void Wire(Built& b) {
+    auto* startUp = b.gameManager->gameObject()->GetComponent<GameStartUp>();
+    startUp->lvl = b.lvl;
+    startUp->gameManager = b.gameManager;
+
+    GameManager& gm = *b.gameManager;
+    gm.liftForAllBoxes = b.lift;
+    gm.panelOfflineEarnings = b.offlineEarnings->gameObject();
+    gm.uiUpdateBehavior = b.floorPanel;
+    gm.soundManager = b.soundManager;
+    gm.rootFloors = b.rootFloors;
+    gm.panelChooseItem = b.panelChooseItem;
+    gm.rewardPanel = b.rewardPanel;
+    gm.debugSavePanel = b.debugSavePanel;
+    gm.canvas = b.canvas;
+    gm.tutorial = b.tutorial;
+
+    b.saveManager->carArrivalTime = b.carArrivalTime;
+    b.lvl->panelBonusLvlUp = b.bonusLvlUp->gameObject();
+}
 }  // namespace
 
 void BuildGameScene(engine::Runtime& rt) {
-    auto& s = rt.scene();
-    engine::GameObject* canvas = s.Create("Canvas");
-    canvas->sizeDelta = {kCanvasWidth, kCanvasHeight};
-    canvas->AddComponent<engine::Image>()->color = engine::Color{0.55f, 0.8f, 0.95f, 1};
-    engine::GameObject* label = s.Create("Label", canvas);
-    label->sizeDelta = {400, 60};
-    auto* text = label->AddComponent<engine::Text>();
-    text->text = "Zarvello";
-    g_counter = canvas->AddComponent<DemoCounter>();
-    g_counter->label = text;
+    Built b;
+    BuildGameManager(rt, b);
+    BuildSoundManager(rt, b);
+    b.canvas = rt.scene().Create("Canvas");
+    b.canvas->sizeDelta = {kCanvasWidth, kCanvasHeight};
+    AddImage(b.canvas, "", {0.55f, 0.8f, 0.95f, 1})->raycastTarget = false;
+    BuildTower(b);
+    BuildHud(b);
+    BuildPanels(b);
+    Wire(b);
 }
 
 nlohmann::json DumpGameState() {
-    return {{"demo", {{"frames", g_counter ? g_counter->frames : 0}}}};
+    using nlohmann::json;
+    json state = json::object();
+    if (GameManager* gm = GameManager::GM.get()) {
+        state["GameManager"] = {
+            {"coins", gm->coins},
+            {"amountBoxesStore", gm->amountBoxesStore},
+            {"storageBoxesProfits", gm->storageBoxesProfits},
+            {"offlineEarningsOneSecond", gm->offlineEarningsOneSecond},
+            {"currentAmountFloors", gm->currentAmountFloors},
+            {"openFloors", gm->openFloors},
+            {"speedBoost", gm->speedBoost},
+            {"profitBoost", gm->profitBoost},
+        };
+    }
+    if (Lvl* lvl = Lvl::LV.get()) {
+        state["Lvl"] = {{"currentLvl", lvl->currentLvl},
+                        {"currentExp", lvl->currentExp},
+                        {"maxLvl", lvl->maxLvl},
+                        {"fill", lvl->barExp ? lvl->barExp->fillAmount() : 0.f},
+                        {"lvlUpAvailable", lvl->lvlUp && lvl->lvlUp->interactable}};
+    }
+    // In registry order, and by key for dotted lookups (updates.FLOOR3).
+    json tracks = json::array();
+    json levels = json::object();
+    if (GameManager::GM) {
+        for (const auto& [key, track] : UpdateData::updates) {
+            tracks.push_back({{"key", key}, {"currentUpdate", track->currentUpdate}, {"maxUpdate", track->maxUpdate}});
+            levels[key] = track->currentUpdate;
+        }
+    }
+    state["tracks"] = tracks;
+    state["updates"] = levels;
+    if (Tutorial* t = Tutorial::T.get())
+        state["Tutorial"] = {{"currentStep", static_cast<int>(t->currentStep)}, {"finished", t->finished}};
+    return state;
 }
 
 }  // namespace scene

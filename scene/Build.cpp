@@ -1,0 +1,77 @@
+#include "scene/Build.h"
+
+#include <map>
+
+#include "engine/Scene.h"
+
+#include "scene/GameScene.h"
+#include "scene/art/Art.h"
+#include "scene/art/SoundSynth.h"
+
+namespace scene {
+
+engine::SpritePtr Sprite(const std::string& name) { return art::BuildLibrary().Get(name); }
+
+engine::AudioClipPtr Clip(const std::string& name) {
+    // Converted once: clips are shared by every scene built in this process.
+    static const std::map<std::string, engine::AudioClipPtr> clips = [] {
+        std::map<std::string, engine::AudioClipPtr> out;
+        for (const art::Clip& c : art::BuildSounds())
+            out[c.name] = std::make_shared<const engine::AudioClip>(engine::AudioClip{c.name, c.sampleRate, c.samples});
+        return out;
+    }();
+    auto it = clips.find(name);
+    return it == clips.end() ? nullptr : it->second;
+}
+
+engine::GameObject* Node(engine::GameObject* parent, const std::string& name, engine::Vec2 pos, engine::Vec2 size) {
+    engine::GameObject* obj = parent->scene().Create(name, parent);
+    obj->localPosition = {pos.x, pos.y, 0};
+    obj->sizeDelta = size;
+    return obj;
+}
+
+engine::Image* AddImage(engine::GameObject* obj, const std::string& sprite, engine::Color color) {
+    auto* image = obj->AddComponent<engine::Image>();
+    if (!sprite.empty()) image->sprite = Sprite(sprite);
+    image->color = color;
+    return image;
+}
+
+engine::Text* AddText(engine::GameObject* obj, const std::string& text, int fontSize, engine::Color color) {
+    auto* label = obj->AddComponent<engine::Text>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->color = color;
+    return label;
+}
+
+engine::Image* ImageNode(engine::GameObject* parent, const std::string& name, engine::Vec2 pos, engine::Vec2 size,
+                         const std::string& sprite, engine::Color color) {
+    return AddImage(Node(parent, name, pos, size), sprite, color);
+}
+
+engine::Text* TextNode(engine::GameObject* parent, const std::string& name, engine::Vec2 pos, engine::Vec2 size,
+                       const std::string& text, int fontSize, engine::Color color) {
+    return AddText(Node(parent, name, pos, size), text, fontSize, color);
+}
+
+engine::Button* ButtonNode(engine::GameObject* parent, const std::string& name, engine::Vec2 pos, engine::Vec2 size,
+                           const std::string& sprite, const std::string& label, int fontSize) {
+    engine::GameObject* obj = Node(parent, name, pos, size);
+    AddImage(obj, sprite);
+    auto* button = obj->AddComponent<engine::Button>();
+    button->targetGraphic = obj->GetComponent<engine::Image>();
+    if (!label.empty()) TextNode(obj, "Text", {0, 0}, {size.x - 12, size.y - 8}, label, fontSize);
+    return button;
+}
+
+engine::GameObject* PanelNode(engine::GameObject* canvas, const std::string& name, engine::Vec2 bodySize) {
+    engine::GameObject* panel = Node(canvas, name, {0, 0}, {kCanvasWidth, kCanvasHeight});
+    AddImage(panel, "", {0, 0, 0, 0.55f});
+    engine::GameObject* body = Node(panel, "Body", {0, 0}, bodySize);
+    AddImage(body, "panel");
+    return body;
+}
+
+}  // namespace scene

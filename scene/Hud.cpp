@@ -1,0 +1,54 @@
+#include "engine/Animation.h"
+#include "engine/Audio.h"
+#include "game/core/Income.h"
+#include "game/progression/Lvl.h"
+#include "scene/Build.h"
+#include "scene/GameScene.h"
+#include "scene/Parts.h"
+
+namespace scene {
+
+namespace {
+const engine::Color kDark{0.16f, 0.12f, 0.25f, 1};
+
+void BuildCoins(engine::GameObject* hud, Built& b) {
+    engine::GameObject* panel = Node(hud, "CoinsPanel", {-135, 0}, {250, 72});
+    AddImage(panel, "panel");
+    ImageNode(panel, "Icon", {-92, 0}, {52, 52}, "coin");
+    b.income->textCoins = TextNode(panel, "Coins", {22, 12}, {160, 38}, "0", 30, kDark);
+    b.income->textCoinsOneSecond = TextNode(panel, "Income", {22, -20}, {160, 24}, "0", 18, kDark);
+}
+
+void BuildLevel(engine::GameObject* hud, Built& b) {
+    engine::GameObject* level = Node(hud, "Level", {130, 0}, {250, 72});
+    AddImage(level, "panel");
+    // Announces an available level-up.
+    level->AddComponent<engine::AudioSource>()->clip = Clip("RateMePanelAppear");
+    Lvl& lvl = *level->AddComponent<Lvl>();
+    lvl.maxLvl = kMaxLvl;
+    lvl.textLvl = TextNode(level, "Text", {-28, 16}, {170, 30}, "等级 1", 24, kDark);
+    engine::GameObject* bar = Node(level, "Bar", {-28, -16}, {170, 22});
+    AddImage(bar, "bar_back");
+    engine::Image* fill = ImageNode(bar, "Fill", {0, 0}, {170, 22}, "bar_fill");
+    fill->type = engine::Image::Type::Filled;
+    fill->fillMethod = engine::Image::FillMethod::Horizontal;
+    fill->SetFillAmount(0);
+    fill->raycastTarget = false;
+    lvl.barExp = fill;
+
+    engine::Button* up = ButtonNode(level, "LvlUp", {90, 0}, {60, 60}, "arrow_up");
+    up->interactable = false;
+    up->gameObject()->AddComponent<engine::Animator>()->SetEnabled(false);
+    lvl.lvlUp = up;
+    up->AddListener(Call(&lvl, [](Lvl& l) { l.LvlUp(); }));
+    b.lvl = &lvl;
+}
+}  // namespace
+
+void BuildHud(Built& b) {
+    engine::GameObject* hud = Node(b.canvas, "Hud", {0, kCanvasHeight / 2 - 50}, {kCanvasWidth, 100});
+    BuildCoins(hud, b);
+    BuildLevel(hud, b);
+}
+
+}  // namespace scene

@@ -1,0 +1,69 @@
+#pragma once
+// The pieces of the game scene, built in this order by BuildGameScene and then wired.
+#include "engine/GameObject.h"
+
+namespace engine {
+class Runtime;
+}
+
+class CarArrivalTime;
+class DebugSavePanel;
+class GameManager;
+class Income;
+class Lvl;
+class MoveToCoinsTopPanel;
+class SaveManager;
+class SoundManager;
+class Tutorial;
+class UIGetBonusCoins;
+class UIUpdateBehavior;
+class UpdateData;
+
+namespace scene {
+
+// Scene values.
+inline constexpr int kOpenFloorEachAmountLvl = 5;
+inline constexpr int kAdsFloorDivider = 3;
+inline constexpr int kMaxLvl = 1000;
+inline constexpr int kFloorCount = 20;
+inline constexpr float kFloorHeight = 220.399f;
+inline constexpr float kTowerWidth = 480;
+// Content of the scroll view beyond the floors: the ground with storage and truck below,
+// sky above.
+inline constexpr float kContentExtra = 966.2249f;
+inline constexpr float kGroundHeight = 600;
+
+// What the builders hand to each other for the wiring.
+struct Built {
+    engine::GameObject* canvas = nullptr;
+    GameManager* gameManager = nullptr;
+    UpdateData* updateData = nullptr;
+    SaveManager* saveManager = nullptr;
+    Income* income = nullptr;
+    SoundManager* soundManager = nullptr;
+    Lvl* lvl = nullptr;
+    Tutorial* tutorial = nullptr;
+    UIUpdateBehavior* floorPanel = nullptr;
+    UIUpdateBehavior* deliveryPanel = nullptr;
+    UIGetBonusCoins* offlineEarnings = nullptr;
+    UIGetBonusCoins* bonusLvlUp = nullptr;
+    MoveToCoinsTopPanel* rewardPanel = nullptr;
+    DebugSavePanel* debugSavePanel = nullptr;
+    CarArrivalTime* carArrivalTime = nullptr;
+    engine::GameObject* panelChooseItem = nullptr;
+    engine::GameObject* rootFloors = nullptr;
+    engine::GameObject* lift = nullptr;
+    engine::GameObject* scrollView = nullptr;
+};
+
+// The hub object with the start-up, the tables, the save and the coin display.
+void BuildGameManager(engine::Runtime& rt, Built& b);
+void BuildSoundManager(engine::Runtime& rt, Built& b);
+// Coins, income and the level display.
+void BuildHud(Built& b);
+// The scroll view with the ground (storage, lift, truck, delivery service) and the floors.
+void BuildTower(Built& b);
+// Upgrade, choice, bonus, reward and debug panels, and the tutorial's hints.
+void BuildPanels(Built& b);
+
+}  // namespace scene

@@ -1,0 +1,143 @@
+#include <string>
+
+#include "engine/Animation.h"
+#include "engine/UI.h"
+#include "game/core/GameManager.h"
+#include "game/factory/CarArrivalTime.h"
+#include "game/factory/WorkerMachineryBehavior.h"
+#include "game/upgrades/UpdateData.h"
+#include "scene/Build.h"
+#include "scene/GameScene.h"
+#include "scene/Parts.h"
+
+namespace scene {
+
+namespace {
+const engine::Color kDark{0.16f, 0.12f, 0.25f, 1};
+constexpr float kTowerHeight = kFloorHeight * kFloorCount;
+constexpr float kContentHeight = kTowerHeight + kContentExtra;
+
+// An upgradeable object's marker (child 0) and level label (child 1).
+void AddMarkerAndLevel(engine::GameObject* obj, engine::Vec2 markerPos, engine::Vec2 labelPos, float labelWidth) {
+    engine::Image* marker = ImageNode(obj, "Marker", markerPos, {40, 40}, "marker_up");
+    marker->raycastTarget = false;
+    marker->SetEnabled(false);
+    marker->gameObject()->AddComponent<engine::Animator>()->SetEnabled(false);
+    TextNode(obj, "Lvl", labelPos, {labelWidth, 26}, "等级 1", 20, kDark);
+}
+
+// A purchase offer on a cover: its label (child 0) and the image lit while it is
+// affordable (child 1).
+engine::Button* Offer(engine::GameObject* cover, const std::string& tag, float x, const std::string& face) {
+    engine::Button* button = ButtonNode(cover, tag, {x, -40}, {170, 64}, face, " ", 22);
+    button->gameObject()->tag = tag;
+    button->interactable = false;
+    engine::Image* lit = ImageNode(button->gameObject(), "Available", {70, 26}, {34, 34}, "star");
+    lit->raycastTarget = false;
+    lit->SetEnabled(false);
+    return button;
+}
+
+// Children, in the order the floor binding relies on: 0 wall, 1 production line,
+// 2 (N-3) the machinery object "FLOOR", 3 (N-2) the cover, 4 the frame.
+void BuildFloor(engine::GameObject* root, int index) {
+    engine::GameObject* floor = Node(root, "Floor" + std::to_string(index), {0, kFloorHeight * index}, {kTowerWidth, kFloorHeight});
+
+    engine::Image* wall = ImageNode(floor, "Wall", {0, 0}, {kTowerWidth, kFloorHeight}, "wall0");
+    wall->raycastTarget = false;
+
+    engine::GameObject* line = Node(floor, "Line", {0, 0}, {kTowerWidth, kFloorHeight});
+    engine::Image* belt = ImageNode(line, "Belt", {-70, -80}, {250, 26}, "conveyor");
+    belt->gameObject()->AddComponent<engine::Animator>()->controller = "MachineryHorizontalLine";
+    engine::Image* packer = ImageNode(line, "Packer", {-180, -40}, {96, 112}, "packer");
+    packer->gameObject()->AddComponent<engine::Animator>()->controller = "MachineryBoxPacker";
+    engine::Image* worker = ImageNode(line, "Worker", {-120, -30}, {64, 96}, "worker0");
+    engine::Image* machine = ImageNode(line, "Machine", {70, -30}, {120, 126}, "machine");
+    machine->gameObject()->AddComponent<engine::Animator>()->controller = "Machinery";
+    engine::GameObject* boxes = Node(line, "Boxes", {0, 0}, {kTowerWidth, kFloorHeight});
+
+    // The upgradeable object: a sign at the right of the machine.
+    engine::Button* sign = ButtonNode(floor, "FLOOR", {180, 20}, {110, 150}, "panel");
+    AddMarkerAndLevel(sign->gameObject(), {44, 64}, {0, 48}, 104);
+    engine::Text* price = TextNode(sign->gameObject(), "Price", {0, -52}, {104, 26}, "0", 20, kDark);
+    TextNode(price->gameObject(), "Number", {-64, 0}, {24, 24}, std::to_string(index + 1), 18);
+    engine::Image* product = ImageNode(sign->gameObject(), "Product", {0, -2}, {64, 64}, "");
+    product->raycastTarget = false;
+
+    auto* machinery = sign->gameObject()->AddComponent<WorkerMachineryBehavior>();
+    machinery->SetEnabled(false);  // enabled when the floor opens
+    machinery->rootBoxesSapwn = boxes;
+    machinery->machinery = machine->gameObject();
+    machinery->costProductUI = price;
+    machinery->machineryBoxPacker = packer->gameObject()->GetComponent<engine::Animator>();
+    machinery->machineryHorizontalLine = belt->gameObject()->GetComponent<engine::Animator>();
+    machinery->workerObject = worker->gameObject();
+    machinery->wall = wall;
+    machinery->worker = worker;
+    machinery->infoProductUI = product;
+
+    engine::GameObject* cover = Node(floor, "Cover", {0, 0}, {kTowerWidth, kFloorHeight});
+    ImageNode(cover, "Back", {0, 0}, {kTowerWidth, kFloorHeight}, "cover");
+    Offer(cover, "Simple", -100, "button_green");
+    engine::Button* ads = Offer(cover, "Ads", 100, "button_orange");
+    ImageNode(ads->gameObject(), "Video", {-66, 0}, {34, 34}, "video")->raycastTarget = false;
+    // Over the buttons, so a locked floor cannot be bought; child 2 is its label.
+    engine::GameObject* lock = Node(cover, "Lock", {0, 0}, {kTowerWidth, kFloorHeight});
+    ImageNode(lock, "Back", {0, 0}, {kTowerWidth, kFloorHeight}, "", {0, 0, 0, 0.45f});
+    ImageNode(lock, "Icon", {0, 20}, {48, 60}, "lock")->raycastTarget = false;
+    TextNode(lock, "Text", {0, -40}, {200, 32}, "", 26);
+
+    ImageNode(floor, "Frame", {0, 0}, {kTowerWidth, kFloorHeight}, "floor_frame")->raycastTarget = false;
+}
+
+void BuildGround(engine::GameObject* content, Built& b) {
+    engine::GameObject* ground = Node(content, "Ground", {0, -kContentHeight / 2 + kGroundHeight / 2}, {kCanvasWidth, kGroundHeight});
+    ImageNode(ground, "Road", {0, -200}, {kCanvasWidth, 200}, "ground")->raycastTarget = false;
+
+    engine::GameObject* storage = Node(ground, "Storage", {-150, 90}, {220, 150});
+    AddImage(storage, "storage")->raycastTarget = false;
+    b.gameManager->currentAmountBoxesStore = TextNode(storage, "Boxes", {0, 10}, {160, 30}, "0", 24, kDark);
+    b.gameManager->currentAmountProfit = TextNode(storage, "Profit", {0, -30}, {160, 26}, "0", 20, kDark);
+
+    ImageNode(ground, "Manager", {-40, -120}, {64, 96}, "manager")->gameObject()->AddComponent<engine::Animator>();
+    Node(ground, "PointLeft", {-60, -150}, {10, 10});
+    Node(ground, "PointRight", {420, -150}, {10, 10});
+    engine::GameObject* car = Node(ground, "Car", {170, -150}, {200, 112});
+    AddImage(car, "truck")->raycastTarget = false;
+    car->AddComponent<engine::Animator>();
+
+    engine::Text* countdown = TextNode(ground, "CarTime", {150, 10}, {140, 40}, "", 28, kDark);
+    b.carArrivalTime = countdown->gameObject()->AddComponent<CarArrivalTime>();
+    b.carArrivalTime->SetEnabled(false);  // enabled once the first floor is open
+
+    // The delivery service's upgradeable object.
+    engine::Button* delivery = ButtonNode(ground, "运货", {170, 150}, {150, 100}, "panel");
+    AddMarkerAndLevel(delivery->gameObject(), {60, 34}, {0, -34}, 140);
+    ImageNode(delivery->gameObject(), "Icon", {0, 6}, {80, 45}, "truck")->raycastTarget = false;
+    b.updateData->GlowClock = delivery;
+}
+}  // namespace
+
+void BuildTower(Built& b) {
+    engine::GameObject* view = Node(b.canvas, "Game", {0, -50}, {kCanvasWidth, kCanvasHeight - 100});
+    AddImage(view, "sky")->raycastTarget = false;
+    view->AddComponent<engine::RectMask>();
+    auto* scroll = view->AddComponent<engine::ScrollRect>();
+    b.scrollView = view;
+
+    engine::GameObject* content = Node(view, "Content", {0, 0}, {kCanvasWidth, kContentHeight});
+    scroll->content = content;
+    scroll->SetVerticalNormalizedPosition(0);  // the ground and floor 0 first
+    BuildGround(content, b);
+
+    const float towerBottom = -kContentHeight / 2 + kGroundHeight;
+    engine::GameObject* liftObj = Node(content, "Lift", {-250, towerBottom + kTowerHeight / 2 - 40}, {40, kTowerHeight + 80});
+    AddImage(liftObj, "lift");
+    b.lift = Node(liftObj, "Boxes", {0, 0}, {40, kTowerHeight + 80});
+
+    engine::GameObject* tower = Node(content, "Tower", {10, towerBottom + kTowerHeight / 2}, {kTowerWidth, kTowerHeight});
+    b.rootFloors = Node(tower, "Floors", {0, -kTowerHeight / 2 + kFloorHeight / 2}, {kTowerWidth, kFloorHeight});
+    for (int i = 0; i < kFloorCount; ++i) BuildFloor(b.rootFloors, i);
+}
+
+}  // namespace scene
