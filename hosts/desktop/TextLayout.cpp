@@ -98,24 +98,40 @@ std::vector<std::string> BreakLines(std::string_view text, int maxWidth, int pix
 
 TextLayoutResult FitText(std::string_view text, int pixelSize, int boxWidth, int boxHeight, bool bestFit,
                          const MeasureFn& measure, int minSize) {
-    TextLayoutResult r;
-    int size = std::max(1, pixelSize);
-    minSize = std::min(minSize, size);
-    while (true) {
+    auto layout = [&](int size) {
+        TextLayoutResult r;
         r.pixelSize = size;
         r.lines = BreakLines(text, boxWidth, size, measure);
-        r.width = 0;
         for (const std::string& l : r.lines) r.width = std::max(r.width, measure(l, size));
         r.height = BlockHeight(static_cast<int>(r.lines.size()), size);
-        bool fits = (boxWidth <= 0 || r.width <= boxWidth) && (boxHeight <= 0 || r.height <= boxHeight);
-        if (!bestFit || fits || size <= minSize) return r;
-        // Jump close to the fitting size, then creep: wrapping changes as the size drops.
+        return r;
+    };
+    auto fits = [&](const TextLayoutResult& r) {
+        return (boxWidth <= 0 || r.width <= boxWidth) && (boxHeight <= 0 || r.height <= boxHeight);
+    };
+    int size = std::max(1, pixelSize);
+    minSize = std::min(minSize, size);
+    TextLayoutResult r = layout(size);
+    if (!bestFit || fits(r)) return r;
+    int tooBig = size;  // smallest size known not to fit
+    while (size > minSize) {
+        // Jump close to the fitting size; wrapping changes as the size drops.
         float f = 0.95f;
         if (boxWidth > 0 && r.width > boxWidth) f = std::min(f, static_cast<float>(boxWidth) / r.width);
         if (boxHeight > 0 && r.height > boxHeight) f = std::min(f, static_cast<float>(boxHeight) / r.height);
-        int next = static_cast<int>(std::floor(size * std::max(f, 0.5f)));
-        size = std::max(minSize, std::min(size - 1, next));
+        size = std::max(minSize, std::min(size - 1, static_cast<int>(std::floor(size * std::max(f, 0.5f)))));
+        r = layout(size);
+        if (fits(r)) break;
+        tooBig = size;
     }
+    // The jump may have overshot: creep back up while the next size still fits.
+    while (fits(r) && size + 1 < tooBig) {
+        TextLayoutResult up = layout(size + 1);
+        if (!fits(up)) break;
+        r = std::move(up);
+        ++size;
+    }
+    return r;
 }
 
 }  // namespace desktop
