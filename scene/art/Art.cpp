@@ -1549,17 +1549,29 @@ void FloorFrame(Canvas& c) {  // 500 x 170 px: slab on top, pillars at the sides
     for (int i = 0; i < 10; ++i) c.Fill(Path().Rect(i * 50.0f + 20, 160, 10, 4), WithAlpha(Hex(0x8a94ad), 0.6f));
 }
 
-void Cover(Canvas& c) {  // 480 x 150 px
-    c.FillAll(Paint::Vertical(0, Hex(0x8aa0c0), 150, Hex(0x6a80a8)));
-    for (int i = 0; i < 24; ++i) c.Fill(Path().Rect(i * 20.0f + 9, 20, 2, 110), WithAlpha(Hex(0xffffff), 0.08f));
+void Cover(Canvas& c) {  // 480 x 150 px: a closed roller shutter between hazard bands
+    c.FillAll(Hex(0x5a6a8a));
+    for (int i = 0; i < 12; ++i) {
+        const float y = 18 + i * 9.5f;
+        c.Fill(Path().Rect(0, y, 480, 9.5f), Paint::Vertical(y, Hex(0xb4c2da), y + 9.5f, Hex(0x8696b4)));
+        c.Fill(Path().Rect(0, y, 480, 1.5f), WithAlpha(Hex(0xffffff), 0.45f));
+        c.Fill(Path().Rect(0, y + 8, 480, 1.5f), WithAlpha(Hex(0x3a4a6a), 0.5f));
+    }
+    c.Fill(Path().Rect(0, 18, 480, 40), Paint::Vertical(18, WithAlpha(kInk, 0.25f), 58, WithAlpha(kInk, 0)));
     for (float y : {0.0f, 132.0f}) {
         c.PushClip(Path().Rect(0, y, 480, 18));
         c.FillAll(Hex(0x2b2140));
-        for (int i = -1; i < 21; ++i) c.Fill(Path().Polygon({{i * 24.0f, y + 18}, {i * 24.0f + 12, y + 18}, {i * 24.0f + 30, y}, {i * 24.0f + 18, y}}), Hex(0xffc53d));
+        for (int i = -1; i < 21; ++i)
+            c.Fill(Path().Polygon({{i * 24.0f, y + 18}, {i * 24.0f + 12, y + 18}, {i * 24.0f + 30, y}, {i * 24.0f + 18, y}}), Hex(0xffc53d));
         c.PopClip();
         c.Fill(Path().Rect(0, y, 480, 2), WithAlpha(Hex(0xffffff), 0.35f));
+        c.Fill(Path().Rect(0, y + 16, 480, 2), WithAlpha(kInk, 0.35f));
     }
-    c.Fill(Path().RoundRect(150, 40, 180, 70, 16), WithAlpha(Hex(0x2b2140), 0.25f));
+    c.Fill(Path().RoundRect(150, 42, 180, 66, 18), WithAlpha(Hex(0x2b2140), 0.3f));
+    c.Stroke(Path().RoundRect(150, 42, 180, 66, 18), WithAlpha(Hex(0xffffff), 0.35f), 2);
+    for (float x : {24.0f, 456.0f}) {
+        Toon(c, Path().RoundRect(x - 10, 118, 20, 10, 3), Hex(0x5c6a8a), 1.2f);
+    }
 }
 
 void Icon(Canvas& c, const std::string& kind) {  // 32-unit icons

@@ -1,6 +1,32 @@
 #pragma once
 // The game's pictures, drawn in code at start-up (see Canvas2D.h). Deterministic: every
-// build of the library yields the same bytes.
+// build of the library yields the same bytes. Sizes are about twice the size on the
+// 540 x 960 canvas, except the backgrounds, which are drawn at canvas size.
+//
+// Names (pixel sizes):
+//   "0" .. "39"            products, longer side 128 (tall, wide and square ones)
+//   "worker0".."worker5"   workers 96x144, and "worker0_b".."worker5_b" a second pose
+//   "manager" 96x144
+//   "wall0".."wall5"       back walls 480x150, opaque, tileable sideways
+//   "box", "box_packed" 72x64, "box_lift" 88x84 (box on a pallet)
+//   "truck" 320x180 facing right, wheels drawn in; "truck_wheel" 64x64 fits over them:
+//       centres at x = 60 and 264, y = 144 of the truck, 56 px across
+//   "machine", "machine_b" 160x168 (output chute on the left), "packer", "packer_b" 128x150
+//   "conveyor" 128x32 tileable sideways (period 32), "lift" 96x320 tileable upwards
+//       (period 80), "storage" 320x220
+//   "coin", "gem" 64x64, "drone" 128x96, "winged_box" 224x104,
+//   "cloud0" 256x128, "cloud1" 200x112, "cloud2" 280x124
+//   "button_green", "button_green_pressed", "button_grey", "button_grey_pressed",
+//       "button_blue", "button_orange" 240x96 (9-slice: 24 px corners), "button_round" 96x96
+//   "panel" 256x256 (9-slice: 64 px borders, plain centre), "panel_header" 400x80,
+//   "bar_back", "bar_fill" 256x40 (9-slice: 20 px ends)
+//   "marker_up" 48x48; "tick", "close", "video", "settings", "sound_on", "sound_off",
+//       "music_on", "music_off", "star", "arrow_up" 72x72; "lock" 64x80
+//   "boost_speed", "boost_profit", "boost_truck" 96x96; "toggle_on", "toggle_off" 120x64
+//   "hand" 96x112 (fingertip at about (32, 8)), "firework" 128x128, "particle" 32x32
+//       (white, to be tinted)
+//   "sky" 540x960, "ground" 540x160 (tileable sideways), "floor_frame" 500x170 (open
+//       centre), "cover" 480x150
 #include <map>
 #include <string>
 

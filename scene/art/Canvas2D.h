@@ -127,10 +127,6 @@ public:
     // Whole-canvas fill (respects the clip).
     void FillAll(const Paint& paint);
 
-    // Post effects on the current picture, drawn behind it (device pixels).
-    void OutlineBehind(float radius, Color color);
-    void ShadowBehind(float dx, float dy, int blur, Color color);
-
     // Source-over of one colour with the given coverage at a device pixel.
     void Blend(int x, int y, Color c, float coverage);
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "scene/art/Art.h"
+#include "scene/art/Canvas2D.h"
 #include "scene/art/SoundSynth.h"
 
 namespace {
@@ -213,6 +215,93 @@ TEST(ArtLibrary, DrawingIsDeterministicAndCached) {
     }
     EXPECT_EQ(&art::BuildLibrary(), &art::BuildLibrary());
     EXPECT_EQ(art::BuildLibrary().Get("coin").get(), art::BuildLibrary().Get("coin").get());
+}
+
+// ---- rasteriser -----------------------------------------------------------------------
+
+double Coverage(const art::Canvas& c) {
+    double sum = 0;
+    for (std::size_t i = 3; i < c.Pixels().size(); i += 4) sum += c.Pixels()[i] / 255.0;
+    return sum;
+}
+
+TEST(Canvas2D, FilledAndStrokedShapesCoverTheirExactArea) {
+    const double pi = 3.14159265358979;
+    struct Case {
+        const char* what;
+        std::function<void(art::Canvas&)> draw;
+        double area;
+    };
+    const art::Color ink{0.2f, 0.4f, 0.8f, 1};
+    const Case cases[] = {
+        {"rectangle at fractional edges", [&](art::Canvas& c) { c.Fill(art::Path().Rect(10.25f, 10.5f, 20.5f, 15.25f), ink); },
+         20.5 * 15.25},
+        {"circle", [&](art::Canvas& c) { c.Fill(art::Path().Circle(32, 32, 20), ink); }, pi * 400},
+        {"rounded rectangle", [&](art::Canvas& c) { c.Fill(art::Path().RoundRect(12, 17, 40, 30, 10), ink); },
+         1200 - (4 - pi) * 100},
+        {"concave star", [&](art::Canvas& c) { c.Fill(art::Path().Star(32, 32, 25, 10, 5), ink); },
+         5 * 25 * 10 * std::sin(pi / 5)},
+        {"even-odd ring of squares",
+         [&](art::Canvas& c) { c.Fill(art::Path().Rect(12, 12, 40, 40).Rect(22, 22, 20, 20), ink, art::FillRule::EvenOdd); },
+         1600 - 400},
+        {"nonzero union of squares",
+         [&](art::Canvas& c) { c.Fill(art::Path().Rect(12, 12, 40, 40).Rect(22, 22, 20, 20), ink, art::FillRule::NonZero); },
+         1600},
+        {"thick line with round caps", [&](art::Canvas& c) { c.Line(10, 32, 50, 32, ink, 6); }, 40 * 6 + pi * 9},
+        {"stroked square outline", [&](art::Canvas& c) { c.Stroke(art::Path().Rect(12, 12, 40, 40), ink, 4); },
+         44 * 44 - 36 * 36 - (4 - pi) * 4},
+        {"scaled by the transform", [&](art::Canvas& c) { c.Scale(2, 2); c.Fill(art::Path().Rect(3, 4, 10, 5), ink); },
+         20 * 10},
+        {"clipped to a half", [&](art::Canvas& c) {
+             c.PushClip(art::Path().Rect(0, 0, 32, 64));
+             c.Fill(art::Path().Rect(12, 12, 40, 40), ink);
+             c.PopClip();
+         }, 20 * 40},
+    };
+    for (const Case& k : cases) {
+        art::Canvas c(64, 64);
+        k.draw(c);
+        EXPECT_NEAR(Coverage(c), k.area, k.area * 0.01) << k.what;
+    }
+    // Edges are anti-aliased: a left edge at x = 10.25 leaves three quarters of its pixel,
+    // a top edge at y = 10.5 about half.
+    art::Canvas c(64, 64);
+    c.Fill(art::Path().Rect(10.25f, 10.5f, 20.5f, 15.25f), ink);
+    EXPECT_NEAR(c.Get(10, 20).a, 0.75, 0.02);
+    EXPECT_NEAR(c.Get(20, 10).a, 0.5, 0.11);
+    EXPECT_NEAR(c.Get(20, 20).a, 1.0, 0.001);
+    EXPECT_NEAR(c.Get(9, 20).a, 0.0, 0.001);
+}
+
+TEST(Canvas2D, SourceOverOnStraightAlphaAndGradients) {
+    struct Case {
+        const char* what;
+        std::vector<art::Color> layers;
+        art::Color expect;
+    };
+    const Case cases[] = {
+        {"half red over opaque blue", {{0, 0, 1, 1}, {1, 0, 0, 0.5f}}, {0.5f, 0, 0.5f, 1}},
+        {"half red over nothing keeps its colour", {{1, 0, 0, 0.5f}}, {1, 0, 0, 0.5f}},
+        {"half green over half red", {{1, 0, 0, 0.5f}, {0, 1, 0, 0.5f}}, {1.0f / 3, 2.0f / 3, 0, 0.75f}},
+        {"opaque replaces", {{1, 1, 0, 0.3f}, {0, 0, 1, 1}}, {0, 0, 1, 1}},
+    };
+    for (const Case& k : cases) {
+        art::Canvas c(4, 4);
+        for (const art::Color& l : k.layers) c.FillAll(l);
+        const art::Color got = c.Get(1, 1);
+        EXPECT_NEAR(got.r, k.expect.r, 0.01) << k.what;
+        EXPECT_NEAR(got.g, k.expect.g, 0.01) << k.what;
+        EXPECT_NEAR(got.b, k.expect.b, 0.01) << k.what;
+        EXPECT_NEAR(got.a, k.expect.a, 0.01) << k.what;
+    }
+    art::Canvas g(1, 10);
+    g.FillAll(art::Paint::Vertical(0, {1, 0, 0, 1}, 10, {0, 0, 1, 1}));
+    EXPECT_NEAR(g.Get(0, 5).r, 0.45, 0.01);  // pixel centre at y = 5.5
+    EXPECT_NEAR(g.Get(0, 5).b, 0.55, 0.01);
+    EXPECT_NEAR(g.Get(0, 0).r, 0.95, 0.01);
+    art::Canvas h(10, 1);
+    h.FillAll(art::Paint::Linear({0, 0}, {0, 0, 0, 1}, {10, 0}, {1, 1, 1, 1}));
+    EXPECT_NEAR(h.Get(7, 0).g, 0.75, 0.01);
 }
 
 // ---- sounds ---------------------------------------------------------------------------
