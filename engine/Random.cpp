@@ -40,13 +40,9 @@ float Random::Value() { return static_cast<float>(NextUInt32() >> 8) / 16777215.
 float Random::Range(float min, float maxInclusive) {
     const float t = Value();
     if (t == 1.0f) return maxInclusive;  // exact, whatever the rounding below does
-    // In double so the span of two floats doesn't round away; clamped because the
-    // final rounding to float may still step an ulp past an end.
-    const double v = static_cast<double>(min) + (static_cast<double>(maxInclusive) - min) * t;
-    const float lo = min < maxInclusive ? min : maxInclusive;
-    const float hi = min < maxInclusive ? maxInclusive : min;
-    const auto f = static_cast<float>(v);
-    return f < lo ? lo : (f > hi ? hi : f);
+    // In double, where the span of any two floats and its product with t are
+    // near exact; rounding back to float is monotonic, so the ends hold.
+    return static_cast<float>(static_cast<double>(min) + (static_cast<double>(maxInclusive) - min) * t);
 }
 
 }  // namespace engine
