@@ -959,7 +959,7 @@ void Worker(Canvas& c, const WorkerLook& k, bool poseB) {
     }
 }
 
-void Manager(Canvas& c, bool /*unused*/) {
+void Manager(Canvas& c) {
     const Color suit = Hex(0x3a4a7a), skin = Hex(0xffd2b0);
     c.Fill(Path().Ellipse(32, 92, 20, 3.5f), WithAlpha(kInk, 0.18f));
     Toon(c, Path().RoundRect(22, 66, 9, 22, 3), Shade(suit, -0.15f), 1.6f);
@@ -1170,7 +1170,7 @@ void Wing(Canvas& c, float x, float y, float dir) {
     c.Stroke(Path().MoveTo(x + dir * 8, y - 2).QuadTo(x + dir * 20, y - 10, x + dir * 34, y - 12), Hex(0xc8d8ee), 1);
 }
 
-void TruckWheel(Canvas& c) {  // 32 units; wheel centres of "truck" are at 30/160 and 132/160 of its width, 72/90 of its height
+void TruckWheel(Canvas& c) {  // 32 units; drawn into "truck" 28 units across (see Art.h)
     Toon(c, Path().Circle(16, 16, 14), Hex(0x3a3f58), 1.6f, 0.15f);
     c.Fill(Path().Circle(16, 16, 7.5f), Paint::Vertical(8, Hex(0xf0f4fa), 24, Hex(0xa0abc4)));
     for (int i = 0; i < 5; ++i) {
@@ -1362,7 +1362,7 @@ void Storage(Canvas& c) {  // 160 x 110 units: a little warehouse with an open s
     }
 }
 
-void Drone(Canvas& c, bool /*unused*/) {  // 64 x 48 units
+void Drone(Canvas& c) {  // 64 x 48 units
     const Color body = Hex(0xff5a8a);
     for (float x : {12.0f, 52.0f}) {
         c.Line(x, 14, x, 20, Hex(0x5c6a8a), 2);
@@ -1669,7 +1669,7 @@ void AddScene(const Adder& add) {
         add(Draw("worker" + std::to_string(i), 96, 144, 1.5f, [i](Canvas& c) { Worker(c, kWorkers[i], false); }));
         add(Draw("worker" + std::to_string(i) + "_b", 96, 144, 1.5f, [i](Canvas& c) { Worker(c, kWorkers[i], true); }));
     }
-    add(Draw("manager", 96, 144, 1.5f, [](Canvas& c) { Manager(c, false); }));
+    add(Draw("manager", 96, 144, 1.5f, Manager));
     const std::pair<const char*, void (*)(Canvas&)> walls[6] = {
         {"wall0", WallBricks}, {"wall1", WallTiles},   {"wall2", WallPlanks},
         {"wall3", WallStripes}, {"wall4", WallDots}, {"wall5", WallPanels}};
@@ -1694,7 +1694,7 @@ void AddScene(const Adder& add) {
     add(Draw("storage", 320, 220, 2, Storage));
     add(Draw("coin", 64, 64, 2, Coin));
     add(Draw("gem", 64, 64, 2, Gem));
-    add(Draw("drone", 128, 96, 2, [](Canvas& c) { Drone(c, false); }));
+    add(Draw("drone", 128, 96, 2, Drone));
     add(Draw("winged_box", 224, 104, 2, [](Canvas& c) {
         Wing(c, 42, 30, -1);
         Wing(c, 70, 30, 1);
