@@ -198,7 +198,9 @@ void Renderer::Visit(const engine::GameObject& o, const Xf& parent, const PixelR
         float t = anim->stateTime();
         float extent = std::max({std::abs(size.x), std::abs(size.y), 1.f});
         float k = std::clamp(160.f / extent, 0.15f, 1.f);
-        float bob = 2.5f * k * std::sin(2 * kPi * 1.6f * t);
+        // Flat things (belts) barely bob; upright ones (machines, workers) hop.
+        float upright = std::clamp(std::abs(size.y) / std::max(1.f, std::abs(size.x)), 0.1f, 1.f);
+        float bob = 2.5f * k * upright * std::sin(2 * kPi * 1.6f * t);
         float squash = 0.03f * k * std::sin(2 * kPi * 3.2f * t);
         xf.pos.y += bob;
         xf.scale.x *= 1 + squash;
@@ -457,8 +459,10 @@ void Renderer::DrawParticles(const engine::ParticleSystem& ps, const engine::Gam
     const float d = std::max(0.05f, ps.duration);
     const float t = ps.loop ? std::fmod(ps.time(), d) : std::min(ps.time(), d);
     const float u = t / d;
-    const auto seed = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&o) >> 4) ^
-                      static_cast<std::uint32_t>(ps.playCount() * 7919);
+    // Seeded by the name, not the address, so the same run draws the same sparks.
+    std::uint32_t seed = 2166136261u;
+    for (char ch : o.name) seed = (seed ^ static_cast<unsigned char>(ch)) * 16777619u;
+    seed ^= static_cast<std::uint32_t>(ps.playCount() * 7919);
     const Vec2 c = xf.pos;
     const float extent = std::clamp(std::max(std::abs(size.x), std::abs(size.y)), 80.f, 400.f);
     if (record) Record(&o, "particles", "", "", vp_.ToPixels(c, {extent, extent}), {1, 1, 1, 1});

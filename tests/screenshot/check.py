@@ -1,0 +1,170 @@
+#!/usr/bin/env python3
+"""Checks a screenshot of the desktop host against the layout it drew.
+
+Usage: check.py PNG LAYOUT [--floors N] [--name NAME]
+
+Reads the PNG with the standard library only (zlib) and the layout file the game wrote
+(the pixel rect of every element it drew, in drawing order). It checks properties a
+player would notice, not exact pixels:
+  - the picture has the canvas size and is not blank;
+  - every Chinese label that nothing drew over has pixels of its own colour inside its
+    rect and stands out from what is behind it;
+  - with --floors N: at least N floors are on screen and no two of them look alike.
+Exits 1 with one line per problem.
+"""
+import json
+import re
+import struct
+import sys
+import zlib
+
+FLOOR = re.compile(r"^(.*/Floor\d+)(/|$)")
+CJK = re.compile(r"[\u2e80-\u9fff\uac00-\ud7af\uff00-\uffef]")
+
+
+def read_png(path):
+    data = open(path, "rb").read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    at, idat, width, height, ctype = 8, b"", 0, 0, 0
+    while at < len(data):
+        (length,) = struct.unpack(">I", data[at:at + 4])
+        kind = data[at + 4:at + 8]
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, ctype = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or ctype not in (2, 6):
+                raise ValueError("only 8-bit RGB(A) PNGs are read here")
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    bpp = 4 if ctype == 6 else 3
+    raw = zlib.decompress(idat)
+    stride = width * bpp
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        f = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        prev = line
+    pixels = [[(r[x * bpp], r[x * bpp + 1], r[x * bpp + 2]) for x in range(width)] for r in rows]
+    return width, height, pixels
+
+
+def clip(rect, w, h):
+    x0, y0 = max(0, int(rect[0])), max(0, int(rect[1]))
+    x1, y1 = min(w, int(rect[0] + rect[2] + 0.999)), min(h, int(rect[1] + rect[3] + 0.999))
+    return x0, y0, x1, y1
+
+
+def overlaps(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+def dist(p, q):
+    return sum((p[i] - q[i]) ** 2 for i in range(3)) ** 0.5 / 255.0
+
+
+def main(argv):
+    args = argv[1:]
+    floors_wanted, name = 0, args[0]
+    if "--floors" in args:
+        floors_wanted = int(args[args.index("--floors") + 1])
+    if "--name" in args:
+        name = args[args.index("--name") + 1]
+    w, h, px = read_png(args[0])
+    layout = json.load(open(args[1], encoding="utf-8"))
+    problems = []
+
+    if (w, h) != (layout["width"], layout["height"]) or (w, h) != (540, 960):
+        problems.append(f"picture is {w}x{h}, the canvas 540x960")
+    colours = {px[y][x] for y in range(0, h, 4) for x in range(0, w, 4)}
+    if len(colours) < 200:
+        problems.append(f"picture looks blank: only {len(colours)} colours")
+
+    elements = layout["elements"]
+    checked = 0
+    for i, e in enumerate(elements):
+        if e["kind"] != "text" or not CJK.search(e["text"]) or e["color"][3] < 0.6:
+            continue
+        r = e["rect"]
+        if r[2] < 4 or r[3] < 4:
+            continue
+        # Skip labels that something drew over: their pixels are not only theirs.
+        if any(overlaps(r, later["rect"]) for later in elements[i + 1:] if later["rect"][2] > 0):
+            continue
+        x0, y0, x1, y1 = clip(r, w, h)
+        if x1 - x0 < 4 or y1 - y0 < 4:
+            continue
+        colour = tuple(round(c * 255) for c in e["color"][:3])
+        inside = [px[y][x] for y in range(y0, y1) for x in range(x0, x1)]
+        ink = sum(1 for p in inside if dist(p, colour) < 0.12)
+        # What is behind the label: the ring just outside its rect.
+        ring = [px[y][x] for y in (max(0, y0 - 3), min(h - 1, y1 + 2)) for x in range(x0, x1)]
+        ring += [px[y][x] for x in (max(0, x0 - 3), min(w - 1, x1 + 2)) for y in range(y0, y1)]
+        ring.sort(key=lambda p: sum(p))
+        behind = ring[len(ring) // 2]
+        checked += 1
+        share = ink / len(inside)
+        if share < 0.03:
+            problems.append(f"label {e['path']} ({e['text']!r}) drew no glyphs in its rect: {share:.1%} of its colour")
+        elif share > 0.9:
+            problems.append(f"label {e['path']} ({e['text']!r}) is a solid block, not glyphs")
+        elif dist(colour, behind) < 0.25:
+            problems.append(f"label {e['path']} ({e['text']!r}) hardly stands out: colour {colour}, behind it {behind}")
+    if checked < 3:
+        problems.append(f"only {checked} Chinese labels could be checked; expected at least 3")
+
+    if floors_wanted:
+        shown = []
+        # A floor's rect: the union of what it drew.
+        rects = {}
+        for e in elements:
+            m = FLOOR.search(e["path"])
+            if not m or e["rect"][2] <= 0:
+                continue
+            x, y, rw, rh = e["rect"]
+            a = rects.get(m.group(1), [x, y, x + rw, y + rh])
+            rects[m.group(1)] = [min(a[0], x), min(a[1], y), max(a[2], x + rw), max(a[3], y + rh)]
+        for path, (x0, y0, x1, y1) in sorted(rects.items()):
+            if x0 >= 0 and y0 >= 0 and x1 <= w and y1 <= h and (y1 - y0) > 60:
+                shown.append((path, clip([x0, y0, x1 - x0, y1 - y0], w, h)))
+        if len(shown) < floors_wanted:
+            problems.append(f"{len(shown)} floors fully on screen ({[p for p, _ in shown]}), expected {floors_wanted}")
+
+        def sample(box):
+            x0, y0, x1, y1 = box
+            cols, rows_ = 48, 16
+            return [px[y0 + (y1 - y0) * (j * 2 + 1) // (rows_ * 2)][x0 + (x1 - x0) * (i * 2 + 1) // (cols * 2)]
+                    for j in range(rows_) for i in range(cols)]
+
+        samples = [(p, sample(b)) for p, b in shown]
+        for a in range(len(samples)):
+            for b in range(a + 1, len(samples)):
+                diff = sum(dist(p, q) for p, q in zip(samples[a][1], samples[b][1])) / len(samples[a][1])
+                if diff < 0.05:
+                    problems.append(f"{samples[a][0]} and {samples[b][0]} look alike (mean difference {diff:.3f})")
+
+    for p in problems:
+        print(f"{name}: {p}")
+    if not problems:
+        print(f"{name}: ok ({checked} labels checked)")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

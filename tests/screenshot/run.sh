@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Screenshot test of the desktop host: renders a new game's first screen and a saved
+# game with several open floors under a virtual X display, then checks the pictures
+# against the layouts the game wrote (check.py). The PNGs stay in OUT for CI.
+# Usage: run.sh ZARVELLO_BINARY OUT_FOLDER
+set -euo pipefail
+
+bin=${1:?usage: run.sh ZARVELLO_BINARY OUT_FOLDER}
+out=${2:?usage: run.sh ZARVELLO_BINARY OUT_FOLDER}
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+mkdir -p "$out"
+rm -f "$out"/*.png "$out"/*.json
+
+if ! command -v xvfb-run >/dev/null || ! command -v xauth >/dev/null; then
+    if [ "$(id -u)" -eq 0 ]; then
+        apt-get install -y -q xvfb xauth >/dev/null
+    else
+        echo "screenshot test: needs xvfb-run and xauth (apt-get install xvfb xauth)" >&2
+        exit 1
+    fi
+fi
+
+# No sound card is needed to take a picture.
+export SDL_AUDIODRIVER=dummy
+
+shoot() {  # NAME ARGS...: one run of the game under its own virtual display
+    local name=$1
+    shift
+    local log="$out/$name.log"
+    if ! xvfb-run -a -s "-screen 0 1280x1024x24" "$bin" --store memory --seed 7 --mute \
+        --screenshot "$out/$name.png" --layout "$out/$name.json" "$@" >"$log" 2>&1; then
+        echo "screenshot test: zarvello failed for $name:" >&2
+        cat "$log" >&2
+        return 1
+    fi
+}
+
+shoot new-game --frames 90
+shoot floors --script "$here/floors.scn" --frames 1
+
+status=0
+python3 "$here/check.py" "$out/new-game.png" "$out/new-game.json" --name new-game || status=1
+python3 "$here/check.py" "$out/floors.png" "$out/floors.json" --name floors --floors 4 || status=1
+
+# The same save drawn twice gives the same picture: nothing random leaks into drawing.
+shoot floors-again --script "$here/floors.scn" --frames 1
+if ! cmp -s "$out/floors.png" "$out/floors-again.png"; then
+    echo "floors: two runs of the same script drew different pictures" >&2
+    status=1
+fi
+exit $status
