@@ -1,5 +1,7 @@
 #include "engine/NumberText.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -25,50 +27,61 @@ bool Increment(std::string& digits) {
 
 bool AllZeros(std::string_view s) { return s.find_first_not_of('0') == std::string_view::npos; }
 
-// printf prints correctly rounded digits; we need the exact ones cut off, so that
-// our own half-away rounding sees the true value. 40 extra digits settle it
-// unless printf's rounding carried into the kept part, which leaves only zeros
-// behind; then the full exact expansion (at most 767 significant digits, or
-// 1074 decimals) is printed.
-constexpr int kQuickDigits = 40;
-constexpr int kExactScientific = 780;
-constexpr int kExactFixed = 1100;
+// Decimals of the exact expansion of a > 0 (finite): a = odd * 2^-k has exactly k
+// of them (0 when it is a whole number), since 2^-k = 5^k / 10^k.
+int ExactDecimals(double a) {
+    int exponent = 0;
+    const double fraction = std::frexp(a, &exponent);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    return std::max(0, 53 - exponent - std::countr_zero(mantissa));
+}
+
+// printf rounds correctly, but our rounding must see the exact digits cut off.
+// Printing a few digits more and cutting settles it, unless printf's rounding
+// carried into the kept digits, which leaves only zeros behind: then, or when
+// the exact expansion is short anyway, the exact expansion is printed.
+constexpr int kExtraDigits = 3;
 
 // First n significant digits of a > 0 (finite), truncated, and the decimal
 // exponent of the first one.
 std::string SignificantDigits(double a, int n, int& exponent) {
-    std::string buf(kExactScientific + 16, '\0');
-    for (int precision : {n - 1 + kQuickDigits, kExactScientific}) {
-        int len = std::snprintf(buf.data(), buf.size(), "%.*e", precision, a);
-        std::string_view text(buf.data(), static_cast<std::size_t>(len));
+    // Significant digits of the exact expansion, over-estimated by at most one.
+    const int exact = static_cast<int>(std::floor(std::log10(a))) + 2 + ExactDecimals(a);
+    const int quick = n + kExtraDigits;
+    std::string buf(static_cast<std::size_t>(std::max(exact, quick)) + 16, '\0');
+    for (int digits : {std::min(exact, quick), exact}) {
+        const int len = std::snprintf(buf.data(), buf.size(), "%.*e", std::max(digits, n) - 1, a);
+        const std::string_view text(buf.data(), static_cast<std::size_t>(len));
         const std::size_t e = text.find('e');
-        std::string digits;
-        digits.reserve(e);
-        for (std::size_t i = 0; i < e; ++i)
-            if (text[i] != '.') digits += text[i];
-        if (precision == kExactScientific || !AllZeros(std::string_view(digits).substr(static_cast<std::size_t>(n)))) {
+        std::string out;
+        out.reserve(e);
+        for (char c : text.substr(0, e))
+            if (c != '.') out += c;
+        if (digits == exact || !AllZeros(std::string_view(out).substr(static_cast<std::size_t>(n)))) {
             std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + len, exponent);
-            digits.resize(static_cast<std::size_t>(n));
-            return digits;
+            out.resize(static_cast<std::size_t>(n));
+            return out;
         }
     }
-    return {};  // not reached
+    return {};  // not reached: the second pass is exact
 }
 
 // Integer part and the first two decimals of a >= 0 (finite), truncated.
 std::string TwoDecimals(double a) {
-    std::string buf(320 + kExactFixed, '\0');
-    for (int precision : {2 + kQuickDigits, kExactFixed}) {
-        int len = std::snprintf(buf.data(), buf.size(), "%.*f", precision, a);
-        std::string_view text(buf.data(), static_cast<std::size_t>(len));
+    const int exact = a == 0 ? 0 : ExactDecimals(a);
+    const int quick = 2 + kExtraDigits;
+    std::string buf(320 + static_cast<std::size_t>(std::max(exact, quick)), '\0');
+    for (int decimals : {std::min(exact, quick), exact}) {
+        const int len = std::snprintf(buf.data(), buf.size(), "%.*f", std::max(decimals, 2), a);
+        const std::string_view text(buf.data(), static_cast<std::size_t>(len));
         const std::size_t dot = text.find('.');
-        if (precision == kExactFixed || !AllZeros(text.substr(dot + 3))) {
+        if (decimals == exact || !AllZeros(text.substr(dot + 3))) {
             std::string out(text.substr(0, dot));
             out += text.substr(dot + 1, 2);
             return out;
         }
     }
-    return {};  // not reached
+    return {};  // not reached: the second pass is exact
 }
 
 const char* Special(double v) {
@@ -96,8 +109,12 @@ template <typename Int>
 bool ParseInteger(std::string_view text, Int& value) {
     value = 0;
     std::string_view s = Trim(text);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);  // from_chars takes '-' only
-    const std::size_t start = !s.empty() && s.front() == '-' ? 1 : 0;
+    std::size_t start = 0;
+    if (!s.empty() && s.front() == '+') {
+        s.remove_prefix(1);  // from_chars takes '-' only
+    } else if (!s.empty() && s.front() == '-') {
+        start = 1;  // kept, so the most negative value parses
+    }
     if (s.size() == start || SkipDigits(s, start) != s.size()) return false;
     Int v{};
     auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
