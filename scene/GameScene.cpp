@@ -56,6 +56,24 @@ void BuildGameScene(engine::Runtime& rt) {
     Wire(b);
 }
 
+namespace {
+bool MarkerShown(const engine::Ref<engine::Button>& glow) {
+    engine::GameObject* marker = glow ? glow->gameObject()->GetChild(0) : nullptr;
+    engine::Image* image = marker ? marker->GetComponent<engine::Image>() : nullptr;
+    return image && image->enabled();
+}
+
+nlohmann::json Offers(const std::vector<engine::Ref<engine::Button>>& buttons) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& b : buttons) {
+        engine::GameObject* lit = b ? b->gameObject()->GetChild(1) : nullptr;
+        engine::Image* image = lit ? lit->GetComponent<engine::Image>() : nullptr;
+        out.push_back({{"interactable", b && b->interactable}, {"lit", image && image->enabled()}});
+    }
+    return out;
+}
+}  // namespace
+
 nlohmann::json DumpGameState() {
     using nlohmann::json;
     json state = json::object();
@@ -83,11 +101,20 @@ nlohmann::json DumpGameState() {
     json levels = json::object();
     if (GameManager::GM) {
         for (const auto& [key, track] : UpdateData::updates) {
-            tracks.push_back({{"key", key}, {"currentUpdate", track->currentUpdate}, {"maxUpdate", track->maxUpdate}});
+            tracks.push_back({{"key", key},
+                              {"currentUpdate", track->currentUpdate},
+                              {"maxUpdate", track->maxUpdate},
+                              {"marker", MarkerShown(track->glow)}});
             levels[key] = track->currentUpdate;
         }
     }
     state["tracks"] = tracks;
+    if (UpdateData* ud = UpdateData::UD.get()) {
+        state["UpdateData"] = {{"openFloorEachAmountLvl", ud->openFloorEachAmountLvl},
+                               {"adsFloorDivider", ud->adsFloorDivider},
+                               {"byFloors", Offers(ud->byFloors)},
+                               {"byAdsFloors", Offers(ud->byAdsFloors)}};
+    }
     state["updates"] = levels;
     if (Tutorial* t = Tutorial::T.get())
         state["Tutorial"] = {{"currentStep", static_cast<int>(t->currentStep)}, {"finished", t->finished}};

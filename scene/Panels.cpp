@@ -94,12 +94,36 @@ UIGetBonusCoins* BonusPanel(Built& b, const std::string& name, const std::string
     return bonus;
 }
 
+// Three page tabs, five item slots (image, caption, value, icon, a lock with its video
+// button) and the page buttons. The offers themselves are not drawn yet.
 void ChoicePanel(Built& b) {
-    engine::GameObject* body = PanelNode(b.canvas, "PanelChooseItem", {480, 640});
+    engine::GameObject* body = PanelNode(b.canvas, "PanelChooseItem", {500, 680});
     engine::GameObject* panel = body->parent();
     auto* choice = panel->AddComponent<UIChooseProduct>();
-    TextNode(body, "Title", {0, 280}, {360, 44}, "选择产品", 32, kDark);
-    engine::Button* done = ButtonNode(body, "Done", {0, -260}, {220, 80}, "button_green", "确认", 30);
+    TextNode(body, "Title", {0, 300}, {360, 44}, "选择产品", 32, kDark);
+    engine::GameObject* tabs = Node(body, "Tabs", {0, 235}, {450, 60});
+    const char* pages[] = {"产品", "工人", "风格"};
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* tab = Node(tabs, "Tab" + std::to_string(i), {-150.f + 150.f * i, 0}, {140, 56});
+        AddImage(tab, i == 0 ? "button_green" : "button_grey");
+        TextNode(tab, "Text", {0, 0}, {120, 40}, pages[i], 24);
+    }
+    engine::GameObject* slots = Node(body, "Slots", {0, 20}, {480, 340});
+    for (int i = 0; i < 5; ++i) {
+        engine::Vec2 pos{-160.f + 160.f * (i % 3), 85.f - 170.f * (i / 3)};
+        engine::Button* slot = ButtonNode(slots, "Slot" + std::to_string(i), pos, {140, 160}, "panel");
+        ImageNode(slot->gameObject(), "Item", {0, 22}, {90, 90}, "")->raycastTarget = false;
+        ImageNode(slot->gameObject(), "Icon", {-50, -48}, {26, 26}, "coin")->raycastTarget = false;
+        TextNode(slot->gameObject(), "Caption", {-8, -48}, {56, 26}, "利润:", 18, kDark);
+        TextNode(slot->gameObject(), "Value", {42, -48}, {56, 26}, "", 18, kDark);
+        engine::GameObject* lock = Node(slot->gameObject(), "Lock", {0, 0}, {140, 160});
+        AddImage(lock, "", {0, 0, 0, 0.5f});
+        ButtonNode(lock, "Video", {0, 0}, {64, 64}, "video");
+        lock->SetActive(false);
+    }
+    ButtonNode(body, "Previous", {-170, -270}, {120, 70}, "button_blue", "<", 30)->gameObject()->SetActive(false);
+    ButtonNode(body, "Next", {170, -270}, {120, 70}, "button_blue", ">", 30);
+    engine::Button* done = ButtonNode(body, "Done", {0, -270}, {180, 70}, "button_green", "确认", 30);
     done->AddListener(Call(choice, [](UIChooseProduct& c) { c.FinishChoice(); }));
     panel->SetActive(false);
     b.panelChooseItem = panel;
@@ -130,7 +154,8 @@ void DebugTools(Built& b) {
     auto* levels = panel->AddComponent<UIGetLvl>();
     for (int i = 0; i < 9; ++i) {
         engine::Vec2 pos{-160.f + 160.f * (i % 3), 240.f - 80.f * (i / 3)};
-        std::string label = "+" + NumberSystem::Output(grants->coins[static_cast<std::size_t>(i)]);
+        std::string label = NumberSystem::Output(grants->coins[static_cast<std::size_t>(i)]);
+        label.insert(0, "+");
         engine::Button* grant = ButtonNode(body, "Coins" + std::to_string(i), pos, {150, 64}, "button_blue", label, 22);
         grant->AddListener(Call(grants, [i](UIGetCoins& g) { g.GetCoins(i); }));
     }

@@ -31,7 +31,7 @@ inline constexpr float kTowerWidth = 480;
 // Content of the scroll view beyond the floors: the ground with storage and truck below,
 // sky above.
 inline constexpr float kContentExtra = 966.2249f;
-inline constexpr float kGroundHeight = 600;
+inline constexpr float kGroundHeight = 260;
 
 // What the builders hand to each other for the wiring.
 struct Built {

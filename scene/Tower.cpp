@@ -60,7 +60,7 @@ void BuildFloor(engine::GameObject* root, int index) {
     engine::Button* sign = ButtonNode(floor, "FLOOR", {180, 20}, {110, 150}, "panel");
     AddMarkerAndLevel(sign->gameObject(), {44, 64}, {0, 48}, 104);
     engine::Text* price = TextNode(sign->gameObject(), "Price", {0, -52}, {104, 26}, "0", 20, kDark);
-    TextNode(price->gameObject(), "Number", {-64, 0}, {24, 24}, std::to_string(index + 1), 18);
+    TextNode(price->gameObject(), "Number", {-44, 0}, {20, 24}, std::to_string(index + 1), 16);
     engine::Image* product = ImageNode(sign->gameObject(), "Product", {0, -2}, {64, 64}, "");
     product->raycastTarget = false;
 
@@ -92,34 +92,35 @@ void BuildFloor(engine::GameObject* root, int index) {
 
 void BuildGround(engine::GameObject* content, Built& b) {
     engine::GameObject* ground = Node(content, "Ground", {0, -kContentHeight / 2 + kGroundHeight / 2}, {kCanvasWidth, kGroundHeight});
-    ImageNode(ground, "Road", {0, -200}, {kCanvasWidth, 200}, "ground")->raycastTarget = false;
+    ImageNode(ground, "Road", {0, -85}, {kCanvasWidth, 90}, "ground")->raycastTarget = false;
 
-    engine::GameObject* storage = Node(ground, "Storage", {-150, 90}, {220, 150});
+    engine::GameObject* storage = Node(ground, "Storage", {-165, 25}, {190, 130});
     AddImage(storage, "storage")->raycastTarget = false;
-    b.gameManager->currentAmountBoxesStore = TextNode(storage, "Boxes", {0, 10}, {160, 30}, "0", 24, kDark);
-    b.gameManager->currentAmountProfit = TextNode(storage, "Profit", {0, -30}, {160, 26}, "0", 20, kDark);
+    b.gameManager->currentAmountBoxesStore = TextNode(storage, "Boxes", {0, 5}, {150, 30}, "0", 24, kDark);
+    b.gameManager->currentAmountProfit = TextNode(storage, "Profit", {0, -30}, {150, 26}, "0", 20, kDark);
 
-    ImageNode(ground, "Manager", {-40, -120}, {64, 96}, "manager")->gameObject()->AddComponent<engine::Animator>();
-    Node(ground, "PointLeft", {-60, -150}, {10, 10});
-    Node(ground, "PointRight", {420, -150}, {10, 10});
-    engine::GameObject* car = Node(ground, "Car", {170, -150}, {200, 112});
+    ImageNode(ground, "Manager", {-45, -40}, {50, 75}, "manager")->gameObject()->AddComponent<engine::Animator>();
+    Node(ground, "PointLeft", {60, -70}, {10, 10});
+    Node(ground, "PointRight", {420, -70}, {10, 10});
+    engine::GameObject* car = Node(ground, "Car", {175, -70}, {180, 100});
     AddImage(car, "truck")->raycastTarget = false;
     car->AddComponent<engine::Animator>();
 
-    engine::Text* countdown = TextNode(ground, "CarTime", {150, 10}, {140, 40}, "", 28, kDark);
+    engine::Text* countdown = TextNode(ground, "CarTime", {50, 60}, {120, 36}, "", 28, kDark);
     b.carArrivalTime = countdown->gameObject()->AddComponent<CarArrivalTime>();
     b.carArrivalTime->SetEnabled(false);  // enabled once the first floor is open
 
     // The delivery service's upgradeable object.
-    engine::Button* delivery = ButtonNode(ground, "运货", {170, 150}, {150, 100}, "panel");
-    AddMarkerAndLevel(delivery->gameObject(), {60, 34}, {0, -34}, 140);
-    ImageNode(delivery->gameObject(), "Icon", {0, 6}, {80, 45}, "truck")->raycastTarget = false;
+    engine::Button* delivery = ButtonNode(ground, "运货", {185, 70}, {130, 90}, "panel");
+    AddMarkerAndLevel(delivery->gameObject(), {52, 30}, {0, -28}, 120);
+    ImageNode(delivery->gameObject(), "Icon", {0, 8}, {72, 40}, "truck")->raycastTarget = false;
     b.updateData->GlowClock = delivery;
 }
 }  // namespace
 
 void BuildTower(Built& b) {
-    engine::GameObject* view = Node(b.canvas, "Game", {0, -50}, {kCanvasWidth, kCanvasHeight - 100});
+    // The whole canvas; the HUD is drawn over its top.
+    engine::GameObject* view = Node(b.canvas, "Game", {0, 0}, {kCanvasWidth, kCanvasHeight});
     AddImage(view, "sky")->raycastTarget = false;
     view->AddComponent<engine::RectMask>();
     auto* scroll = view->AddComponent<engine::ScrollRect>();
@@ -131,9 +132,10 @@ void BuildTower(Built& b) {
     BuildGround(content, b);
 
     const float towerBottom = -kContentHeight / 2 + kGroundHeight;
-    engine::GameObject* liftObj = Node(content, "Lift", {-250, towerBottom + kTowerHeight / 2 - 40}, {40, kTowerHeight + 80});
-    AddImage(liftObj, "lift");
-    b.lift = Node(liftObj, "Boxes", {0, 0}, {40, kTowerHeight + 80});
+    // Down the left of the tower into the storage.
+    engine::GameObject* liftObj = Node(content, "Lift", {-250, towerBottom + kTowerHeight / 2 - 30}, {40, kTowerHeight + 60});
+    AddImage(liftObj, "lift")->raycastTarget = false;
+    b.lift = Node(liftObj, "Boxes", {0, 0}, {40, kTowerHeight + 60});
 
     engine::GameObject* tower = Node(content, "Tower", {10, towerBottom + kTowerHeight / 2}, {kTowerWidth, kTowerHeight});
     b.rootFloors = Node(tower, "Floors", {0, -kTowerHeight / 2 + kFloorHeight / 2}, {kTowerWidth, kFloorHeight});
