@@ -8,6 +8,8 @@
 
 namespace engine {
 
+// The order matches StoreValue's alternatives (type == value.index()) and is
+// the type code written to disk: append only, never reorder.
 enum class StoreType { Int, Float, String };
 using StoreValue = std::variant<std::int32_t, float, std::string>;
 
