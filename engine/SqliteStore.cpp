@@ -159,7 +159,10 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
         return fail("damaged database: " + result);
     }
 
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema}) {
+    // With the write-ahead log, NORMAL keeps every commit whole when the process dies;
+    // only a power cut can drop the last few saves, and never corrupts the file. The game
+    // saves on every coin change, so an fsync per save would cost more than it protects.
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kSchema}) {
         if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) return fail(sqlite3_errmsg(db));
     }
     if (!store->st_->Prepare(db)) return fail(sqlite3_errmsg(db));
