@@ -47,6 +47,7 @@ void BuildGameScene(engine::Runtime& rt) {
     Built b;
     BuildGameManager(rt, b);
     BuildSoundManager(rt, b);
+    BuildSdkManager(rt);
     b.canvas = rt.scene().Create("Canvas");
     b.canvas->sizeDelta = {kCanvasWidth, kCanvasHeight};
     AddImage(b.canvas, "", {0.55f, 0.8f, 0.95f, 1})->raycastTarget = false;

@@ -1,5 +1,6 @@
 #include "engine/Audio.h"
 #include "engine/Runtime.h"
+#include "game/ads/AdsMgr.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStartUp.h"
 #include "game/core/Income.h"
@@ -61,6 +62,11 @@ void BuildSoundManager(engine::Runtime& rt, Built& b) {
     sm.GetCoinsReward = Clip("GetCoinsReward");
     sm.OnVideoWatched = Clip("OnVideoWatched");
     b.soundManager = &sm;
+}
+
+void BuildSdkManager(engine::Runtime& rt) {
+    // The SDK's reports are addressed to this object by name; the bridge names it so.
+    rt.scene().Create("SDKManager")->AddComponent<AdsMgr>();
 }
 
 }  // namespace scene

@@ -59,6 +59,8 @@ struct Built {
 // The hub object with the start-up, the tables, the save and the coin display.
 void BuildGameManager(engine::Runtime& rt, Built& b);
 void BuildSoundManager(engine::Runtime& rt, Built& b);
+// The bridge to the ad and pay SDK.
+void BuildSdkManager(engine::Runtime& rt);
 // Coins, income and the level display.
 void BuildHud(Built& b);
 // The scroll view with the ground (storage, lift, truck, delivery service) and the floors.

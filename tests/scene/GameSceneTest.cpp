@@ -113,6 +113,7 @@ TEST(GameScene, SceneValuesAndReferences) {
     EXPECT_EQ(gm.profitBoost, 1.f);
     EXPECT_TRUE(gm.uiUpdateBehavior->panelUpdate->CompareTag("UpdateFloor"));
     EXPECT_TRUE(s.At("Canvas/PanelUpdateDelivery")->CompareTag("UpdateDelivery"));
+    EXPECT_NE(s.rt.scene().Find("SDKManager"), nullptr);
     EXPECT_EQ(Lvl::LV->panelBonusLvlUp->GetComponent<UIGetBonusCoins>()->upLvl->gameObject(),
               s.At("Canvas/PanelBonusLvlUp/Body/Headline"));
 }
