@@ -54,6 +54,7 @@ void BuildGameScene(engine::Runtime& rt) {
     BuildTower(b);
     BuildHud(b);
     BuildPanels(b);
+    BuildTemplates(b);
     Wire(b);
 }
 

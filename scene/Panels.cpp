@@ -6,7 +6,10 @@
 #include "game/core/NumberSystem.h"
 #include "game/core/UIGetCoins.h"
 #include "game/factory/MoveToCoinsTopPanel.h"
+#include "game/factory/UIMoveScroll.h"
 #include "game/persistence/DebugSavePanel.h"
+#include "game/persistence/SaveManager.h"
+#include "game/persistence/UIFixSizeDebugSavePanel.h"
 #include "game/persistence/UIGetBonusCoins.h"
 #include "game/progression/UIChooseProduct.h"
 #include "game/progression/UIGetLvl.h"
@@ -141,6 +144,11 @@ DebugSavePanel* SaveLabels(engine::GameObject* parent, const std::string& name, 
 void DebugSavePanels(Built& b) {
     engine::GameObject* root = Node(b.canvas, "DebugSave", {0, 0}, {kCanvasWidth, kCanvasHeight});
     AddImage(root, "", {0, 0, 0, 0.8f});
+    root->AddComponent<UIFixSizeDebugSavePanel>();
+    engine::Ref<engine::GameObject> self(root);
+    ButtonNode(root, "Close", {kCanvasWidth / 2 - 30, kCanvasHeight / 2 - 30}, {44, 44}, "close")->AddListener([self] {
+        if (auto* p = self.get()) p->SetActive(false);
+    });
     b.debugSavePanel = SaveLabels(root, "Saved", 240);
     b.debugSavePanel->loadedSave = SaveLabels(root, "Loaded", -240);
     root->SetActive(false);
@@ -166,6 +174,15 @@ void DebugTools(Built& b) {
                                         "等级 +" + std::to_string(jump), 22);
         up->AddListener(Call(levels, [jump](UIGetLvl& l) { l.GetLvl(jump); }));
     }
+    // The save tools: show what was saved and loaded, log the per-floor lists, reset.
+    engine::Ref<engine::GameObject> saves(b.debugSavePanel->gameObject()->parent());
+    ButtonNode(body, "Saves", {-160, -120}, {150, 64}, "button_blue", "存档", 22)->AddListener([saves] {
+        if (auto* p = saves.get()) p->SetActive(true);
+    });
+    ButtonNode(body, "Check", {0, -120}, {150, 64}, "button_blue", "Check", 22)
+        ->AddListener(Call(b.saveManager, [](SaveManager& sm) { sm.Check(true); }));
+    ButtonNode(body, "DeleteSave", {160, -120}, {150, 64}, "button_orange", "删除存档", 22)
+        ->AddListener(Call(b.saveManager, [](SaveManager& sm) { sm.DeleteSave(); }));
     engine::Button* exit = ButtonNode(body, "Exit", {0, -200}, {200, 70}, "button_grey", "退出", 26);
     exit->AddListener(Call(b.gameManager, [](GameManager& gm) { gm.ExitGame(); }));
     Close(body, panel);
@@ -194,8 +211,12 @@ void TutorialHints(Built& b) {
     finger->SetActive(false);
     tutorial->fingerAnimation = finger;
     engine::GameObject* arrows = Node(obj, "Arrows", {kCanvasWidth / 2 - 30, -50}, {48, 200});
-    ImageNode(arrows, "Up", {0, 60}, {44, 44}, "arrow_up");
-    ImageNode(arrows, "Down", {0, -60}, {44, 44}, "arrow_up")->gameObject()->localScale = {1, -1, 1};
+    // Jump the tower's scroll to its top and its bottom.
+    auto* jump = arrows->AddComponent<UIMoveScroll>();
+    ButtonNode(arrows, "Up", {0, 60}, {44, 44}, "arrow_up")->AddListener(Call(jump, [](UIMoveScroll& m) { m.MoveScroll(1); }));
+    engine::Button* downArrow = ButtonNode(arrows, "Down", {0, -60}, {44, 44}, "arrow_up");
+    downArrow->gameObject()->localScale = {1, -1, 1};
+    downArrow->AddListener(Call(jump, [](UIMoveScroll& m) { m.MoveScroll(0); }));
     arrows->SetActive(false);
     tutorial->arrowsButtonsScroll = arrows;
     tutorial->scrollGame = b.scrollView->GetComponent<engine::ScrollRect>();
@@ -210,9 +231,8 @@ void BuildPanels(Built& b) {
     b.offlineEarnings = BonusPanel(b, "PanelOfflineEarnings", "离线收益", false);
     b.bonusLvlUp = BonusPanel(b, "PanelBonusLvlUp", "升级奖励", true);
 
-    engine::GameObject* reward = Node(b.canvas, "RewardPanel", {0, 0}, {kCanvasWidth, kCanvasHeight});
-    b.rewardPanel = reward->AddComponent<MoveToCoinsTopPanel>();
-    reward->SetActive(false);
+    BuildRewardPanel(b);
+    BuildEffects(b);
 
     DebugSavePanels(b);
     DebugTools(b);

@@ -3,10 +3,14 @@
 #include "engine/GameObject.h"
 
 namespace engine {
+class Animator;
+class Image;
 class Runtime;
-}
+}  // namespace engine
 
 class CarArrivalTime;
+class MachineryAcceleration;
+class WorkerMachineryBehavior;
 class DebugSavePanel;
 class GameManager;
 class Income;
@@ -67,5 +71,32 @@ void BuildHud(Built& b);
 void BuildTower(Built& b);
 // Upgrade, choice, bonus, reward and debug panels, and the tutorial's hints.
 void BuildPanels(Built& b);
+
+// The production loop (Factory.cpp).
+inline constexpr float kTowerHeight = kFloorHeight * kFloorCount;
+// One floor's production line, built before the floor's machinery object is.
+struct LineParts {
+    engine::GameObject* line = nullptr;
+    engine::GameObject* machine = nullptr;
+    engine::GameObject* boxes = nullptr;
+    engine::Animator* belt = nullptr;
+    engine::Animator* packer = nullptr;
+    engine::Image* worker = nullptr;
+    MachineryAcceleration* machineBar = nullptr;
+    MachineryAcceleration* conveyorBar = nullptr;
+};
+LineParts BuildLine(engine::GameObject* floor);
+// Points the floor's behaviour at its line and binds the line's touch controls.
+void WireLine(WorkerMachineryBehavior& machinery, const LineParts& parts);
+// The box and income-label templates.
+void BuildTemplates(Built& b);
+// The shared lift with its box root (sets b.lift); needs the ground's storage.
+void BuildLift(engine::GameObject* content, float towerBottom, Built& b);
+// The truck, its dock and end point, the manager and the countdown.
+void BuildDelivery(engine::GameObject* ground, Built& b);
+void BuildClouds(engine::GameObject* view);
+// Needs the HUD's coin counter.
+void BuildRewardPanel(Built& b);
+void BuildEffects(Built& b);
 
 }  // namespace scene

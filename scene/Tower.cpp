@@ -14,7 +14,6 @@ namespace scene {
 
 namespace {
 const engine::Color kDark{0.16f, 0.12f, 0.25f, 1};
-constexpr float kTowerHeight = kFloorHeight * kFloorCount;
 constexpr float kContentHeight = kTowerHeight + kContentExtra;
 
 // An upgradeable object's marker (child 0) and level label (child 1).
@@ -46,15 +45,7 @@ void BuildFloor(engine::GameObject* root, int index) {
     engine::Image* wall = ImageNode(floor, "Wall", {0, 0}, {kTowerWidth, kFloorHeight}, "wall0");
     wall->raycastTarget = false;
 
-    engine::GameObject* line = Node(floor, "Line", {0, 0}, {kTowerWidth, kFloorHeight});
-    engine::Image* belt = ImageNode(line, "Belt", {-70, -80}, {250, 26}, "conveyor");
-    belt->gameObject()->AddComponent<engine::Animator>()->controller = "MachineryHorizontalLine";
-    engine::Image* packer = ImageNode(line, "Packer", {-180, -40}, {96, 112}, "packer");
-    packer->gameObject()->AddComponent<engine::Animator>()->controller = "MachineryBoxPacker";
-    engine::Image* worker = ImageNode(line, "Worker", {-120, -30}, {64, 96}, "worker0");
-    engine::Image* machine = ImageNode(line, "Machine", {70, -30}, {120, 126}, "machine");
-    machine->gameObject()->AddComponent<engine::Animator>()->controller = "Machinery";
-    engine::GameObject* boxes = Node(line, "Boxes", {0, 0}, {kTowerWidth, kFloorHeight});
+    LineParts line = BuildLine(floor);
 
     // The upgradeable object: a sign at the right of the machine.
     engine::Button* sign = ButtonNode(floor, "FLOOR", {180, 20}, {110, 150}, "panel");
@@ -66,15 +57,10 @@ void BuildFloor(engine::GameObject* root, int index) {
 
     auto* machinery = sign->gameObject()->AddComponent<WorkerMachineryBehavior>();
     machinery->SetEnabled(false);  // enabled when the floor opens
-    machinery->rootBoxesSapwn = boxes;
-    machinery->machinery = machine->gameObject();
     machinery->costProductUI = price;
-    machinery->machineryBoxPacker = packer->gameObject()->GetComponent<engine::Animator>();
-    machinery->machineryHorizontalLine = belt->gameObject()->GetComponent<engine::Animator>();
-    machinery->workerObject = worker->gameObject();
     machinery->wall = wall;
-    machinery->worker = worker;
     machinery->infoProductUI = product;
+    WireLine(*machinery, line);
 
     engine::GameObject* cover = Node(floor, "Cover", {0, 0}, {kTowerWidth, kFloorHeight});
     ImageNode(cover, "Back", {0, 0}, {kTowerWidth, kFloorHeight}, "cover");
@@ -99,16 +85,7 @@ void BuildGround(engine::GameObject* content, Built& b) {
     b.gameManager->currentAmountBoxesStore = TextNode(storage, "Boxes", {0, 5}, {150, 30}, "0", 24, kDark);
     b.gameManager->currentAmountProfit = TextNode(storage, "Profit", {0, -30}, {150, 26}, "0", 20, kDark);
 
-    ImageNode(ground, "Manager", {-45, -40}, {50, 75}, "manager")->gameObject()->AddComponent<engine::Animator>();
-    Node(ground, "PointLeft", {60, -70}, {10, 10});
-    Node(ground, "PointRight", {420, -70}, {10, 10});
-    engine::GameObject* car = Node(ground, "Car", {175, -70}, {180, 100});
-    AddImage(car, "truck")->raycastTarget = false;
-    car->AddComponent<engine::Animator>();
-
-    engine::Text* countdown = TextNode(ground, "CarTime", {50, 60}, {120, 36}, "", 28, kDark);
-    b.carArrivalTime = countdown->gameObject()->AddComponent<CarArrivalTime>();
-    b.carArrivalTime->SetEnabled(false);  // enabled once the first floor is open
+    BuildDelivery(ground, b);
 
     // The delivery service's upgradeable object.
     engine::Button* delivery = ButtonNode(ground, "运货", {185, 70}, {130, 90}, "panel");
@@ -126,16 +103,15 @@ void BuildTower(Built& b) {
     auto* scroll = view->AddComponent<engine::ScrollRect>();
     b.scrollView = view;
 
+    BuildClouds(view);
+
     engine::GameObject* content = Node(view, "Content", {0, 0}, {kCanvasWidth, kContentHeight});
     scroll->content = content;
     scroll->SetVerticalNormalizedPosition(0);  // the ground and floor 0 first
     BuildGround(content, b);
 
     const float towerBottom = -kContentHeight / 2 + kGroundHeight;
-    // Down the left of the tower into the storage.
-    engine::GameObject* liftObj = Node(content, "Lift", {-250, towerBottom + kTowerHeight / 2 - 30}, {40, kTowerHeight + 60});
-    AddImage(liftObj, "lift")->raycastTarget = false;
-    b.lift = Node(liftObj, "Boxes", {0, 0}, {40, kTowerHeight + 60});
+    BuildLift(content, towerBottom, b);
 
     engine::GameObject* tower = Node(content, "Tower", {10, towerBottom + kTowerHeight / 2}, {kTowerWidth, kTowerHeight});
     b.rootFloors = Node(tower, "Floors", {0, -kTowerHeight / 2 + kFloorHeight / 2}, {kTowerWidth, kFloorHeight});

@@ -1,15 +1,23 @@
 #pragma once
+#include <string>
+
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/UI.h"
 
 class CarBehavior;
 
-// The countdown to the next truck; disabled until the first floor is open.
-// Not complete yet: it counts nothing and sends no truck.
+// The countdown to the next truck. Disabled in the scene; the load (or the first floor
+// of a new game) enables it, the truck's return enables it again.
 class CarArrivalTime : public engine::Component {
 public:
     engine::Ref<engine::Text> textInfoManager;
     double time = 0;
     engine::Ref<CarBehavior> carBehavior;
+
+    void Start() override;
+    void Update() override;
+
+    // Seconds rounded to one decimal, ties to even, in shortest form ("4.3", "5").
+    static std::string TimeText(double seconds);
 };

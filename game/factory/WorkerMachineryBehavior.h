@@ -7,8 +7,11 @@
 #include "engine/Sprite.h"
 #include "engine/UI.h"
 
-// The production line of one floor, enabled when the floor opens.
-// Not complete yet: it holds the floor's references but produces nothing.
+class MachineryAcceleration;
+
+// The production line of one floor: enabled when the floor opens (choice or load), it
+// names the floor after its track, fills the floor's labels and makes one box of the
+// floor's product per production interval.
 class WorkerMachineryBehavior : public engine::Component {
 public:
     double time = 0;
@@ -19,8 +22,16 @@ public:
     engine::Ref<engine::Animator> machineryBoxPacker;
     engine::Ref<engine::Animator> machineryHorizontalLine;
     engine::Ref<engine::GameObject> workerObject;
+    engine::Ref<MachineryAcceleration> machineryAcceleration;
+    engine::Ref<MachineryAcceleration> machineryHorizontalAcceleration;
     engine::Ref<engine::Image> wall;
     engine::Ref<engine::Image> worker;
     std::string fixedBaseNameAnimWorker;
     engine::Ref<engine::Image> infoProductUI;
+
+    void Start() override;
+    void Update() override;
+    void SpawnBox();
+    // The conveyor's touch control: hurries the boxes on an idle conveyor.
+    void UpHorizontalSpeedBoxes();
 };

@@ -5,8 +5,8 @@
 class WorkerMachineryBehavior;
 
 // The product, worker and wall choice for a new floor.
-// Not complete yet: no offers are drawn; finishing only counts the floor as opened
-// and closes the panel, so the floor's start-up can go on.
+// Not complete yet: no offers are drawn; finishing gives the floor the first unused
+// product, worker 0 and wall 0, counts it as opened and closes the panel.
 class UIChooseProduct : public engine::Component {
 public:
     engine::Ref<WorkerMachineryBehavior> workerMachineryBehavior;

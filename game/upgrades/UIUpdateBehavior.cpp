@@ -15,3 +15,8 @@ void UIUpdateBehavior::CheckEnoughMoney() {
     }
     updateButton->spriteState = st;
 }
+
+void UIUpdateBehavior::UIChangeMultiplier(engine::Image* button) {
+    currentUIImageMuliplier = button;
+    CheckEnoughMoney();
+}

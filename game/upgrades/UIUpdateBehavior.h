@@ -36,4 +36,7 @@ public:
 
     // The buy button's face: affordable, or not (also at the maximum level).
     void CheckEnoughMoney();
+    // Selects a multiplier button and refreshes the price for the balance.
+    // Not complete yet: only the selection and the buy button's face.
+    void UIChangeMultiplier(engine::Image* button);
 };

@@ -1,8 +1,16 @@
 #pragma once
 // A small game scene for the unit tests: the game manager with its components, a
-// tower of a few floors laid out as the floor binding expects, the level display, the
-// tutorial, both upgrade panels and the level-up bonus panel. No art.
+// tower of a few floors laid out as the floor binding expects (each with its production
+// line), the lift, the truck, the level display, the tutorial, both upgrade panels, the
+// bonus panels, the reward panel and the debug save panels. Sprites are 1x1 stand-ins.
+//
+// Geometry (canvas units): floor i at y = 220 i; a box appears at (55, -20) on its
+// floor, drops to y -30 and rides to x -230.4; the lift's box root is scaled by 100 and
+// placed so that floor 0's conveyor end is 1.7 lift units above the storage point
+// (-0.44, -16). The truck starts at x -420 on the road, the dock is at 40, the end at 420.
+#include <cstdint>
 #include <memory>
+#include <vector>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -15,7 +23,11 @@
 #include "game/core/GameStartUp.h"
 #include "game/core/Income.h"
 #include "game/core/ProductDataProfit.h"
+#include "game/factory/BoxBehavior.h"
+#include "game/factory/BoxMoveToCar.h"
 #include "game/factory/CarArrivalTime.h"
+#include "game/factory/CarBehavior.h"
+#include "game/factory/MachineryAcceleration.h"
 #include "game/factory/MoveToCoinsTopPanel.h"
 #include "game/factory/WorkerMachineryBehavior.h"
 #include "game/persistence/DebugSavePanel.h"
@@ -39,6 +51,47 @@ T* With(engine::GameObject* obj) {
     return obj->AddComponent<T>();
 }
 
+inline engine::SpritePtr Sprite1(const std::string& name, int w = 1, int h = 1) {
+    return std::make_shared<engine::Sprite>(engine::Sprite{name, w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4))});
+}
+
+inline engine::GameObject* At(engine::Scene& s, engine::GameObject* parent, const std::string& name, engine::Vec2 pos) {
+    engine::GameObject* o = s.Create(name, parent);
+    o->localPosition = {pos.x, pos.y, 0};
+    return o;
+}
+
+// Templates as the scene has them, with the scene's speeds and tolerances.
+inline engine::GameObject* FixtureBox(engine::GameObject* parent) {
+    engine::GameObject* obj = parent->scene().Create("Box", parent);
+    obj->sizeDelta = {48, 48};
+    With<engine::Image>(obj);
+    auto* box = With<BoxBehavior>(obj);
+    box->boxSpeedMove = 1.5f;
+    box->testDistantion = 0.02f;
+    static const engine::SpritePtr packed = Sprite1("box_packed"), lifted = Sprite1("box_lift");
+    box->spriteBasicBox = packed;
+    box->spriteLifterBox = lifted;
+    return obj;
+}
+
+inline engine::GameObject* FixtureIncomeLabel(engine::GameObject* parent) {
+    engine::Scene& s = parent->scene();
+    engine::GameObject* obj = At(s, parent, "BoxToCar", {40, 0});
+    auto* label = With<BoxMoveToCar>(obj);
+    label->boxSpeedMove = 150;
+    label->textIncome = With<engine::Text>(s.Create("Text", obj));
+    With<engine::Image>(s.Create("Badge", obj));
+    With<engine::Image>(s.Create("Coin", obj));
+    return obj;
+}
+
+inline engine::GameObject* FixtureCoin(engine::GameObject* parent) {
+    engine::GameObject* obj = parent->scene().Create("Coin", parent);
+    With<engine::Image>(obj);
+    return obj;
+}
+
 struct MiniGame {
     engine::Runtime rt;
     GameManager* gm = nullptr;
@@ -52,6 +105,10 @@ struct MiniGame {
     UIGetBonusCoins* bonus = nullptr;
     engine::GameObject* floors = nullptr;
     engine::GameObject* choice = nullptr;
+    engine::GameObject* lift = nullptr;
+    CarBehavior* car = nullptr;
+    MoveToCoinsTopPanel* reward = nullptr;
+    UIGetBonusCoins* offline = nullptr;
 
     explicit MiniGame(int floorCount = 3, int openEach = 5, int maxLvl = 1000) {
         engine::Scene& s = rt.scene();
@@ -64,11 +121,19 @@ struct MiniGame {
         income = With<Income>(Child(s, hub, "Income"));
         ud->openFloorEachAmountLvl = openEach;
         ud->adsFloorDivider = 3;
+        for (int i = 0; i < 40; ++i) ud->products.push_back(Sprite1(std::to_string(i), i % 2 ? 2 : 1, 1));
+        for (int i = 0; i < 3; ++i) ud->workers.push_back(Sprite1("worker" + std::to_string(i)));
+        for (int i = 0; i < 3; ++i) ud->walls.push_back(Sprite1("wall" + std::to_string(i)));
+        gm->setAnimatorWorker = "Worker";
+        gm->prefabBox = engine::Prefab{"Box", FixtureBox};
+        gm->prefabBoxToCar = engine::Prefab{"BoxToCar", FixtureIncomeLabel};
 
         engine::GameObject* canvas = s.Create("Canvas");
         income->textCoins = With<engine::Text>(Child(s, canvas, "Coins"));
         income->textCoinsOneSecond = With<engine::Text>(Child(s, canvas, "Income"));
         gm->currentAmountBoxesStore = With<engine::Text>(Child(s, canvas, "Boxes"));
+        gm->currentAmountProfit = With<engine::Text>(Child(s, canvas, "Profit"));
+        gm->canvas = canvas;
 
         engine::GameObject* sound = Child(s, canvas, "Sound");
         With<engine::AudioSource>(sound);
@@ -92,6 +157,10 @@ struct MiniGame {
 
         floors = Child(s, canvas, "Floors");
         for (int i = 0; i < floorCount; ++i) AddFloor(i);
+        // Floor 0's conveyor ends at world (-2.304, -0.3); the storage point is 1.7 below.
+        lift = At(s, canvas, "LiftBoxes", {-250 + 44, -30 - 170 + 1600});
+        lift->localScale = {100, 100, 1};
+        gm->liftForAllBoxes = lift;
         ud->GlowClock = Upgradeable(canvas, "运货");
 
         floorPanel = Panel(canvas, "PanelUpdateFloor", "UpdateFloor");
@@ -106,17 +175,23 @@ struct MiniGame {
         bonusPanel->SetActive(false);
         lvl->panelBonusLvlUp = bonusPanel;
 
+        engine::GameObject* offlinePanel = Child(s, canvas, "PanelOfflineEarnings");
+        offline = With<UIGetBonusCoins>(offlinePanel);
+        offline->freeButton = With<engine::Text>(Child(s, offlinePanel, "Free"));
+        offline->adsButton = With<engine::Text>(Child(s, offlinePanel, "Ads"));
+        offlinePanel->SetActive(false);
+        gm->panelOfflineEarnings = offlinePanel;
+
         choice = Child(s, canvas, "PanelChooseItem");
         With<UIChooseProduct>(choice);
         choice->SetActive(false);
         gm->panelChooseItem = choice;
-        gm->rewardPanel = With<MoveToCoinsTopPanel>(Child(s, canvas, "Reward"));
-        gm->debugSavePanel = With<DebugSavePanel>(Child(s, canvas, "DebugSave"));
+        BuildReward(canvas);
+        gm->rewardPanel = reward;
+        gm->debugSavePanel = SaveLabels(Child(s, canvas, "DebugSave"));
+        gm->debugSavePanel->loadedSave = SaveLabels(Child(s, canvas, "DebugLoaded"));
         gm->rootFloors = floors;
-
-        engine::GameObject* car = Child(s, canvas, "CarTime");
-        sm->carArrivalTime = With<CarArrivalTime>(car);
-        sm->carArrivalTime->SetEnabled(false);
+        BuildRoad(canvas);
 
         engine::GameObject* t = Child(s, canvas, "Tutorial");
         tutorial = With<Tutorial>(t);
@@ -153,14 +228,104 @@ struct MiniGame {
         return button;
     }
 
-    // Children: 0 wall, 1 machinery "FLOOR" (N-3), 2 cover (N-2), 3 frame.
+    DebugSavePanel* SaveLabels(engine::GameObject* obj) {
+        auto* panel = With<DebugSavePanel>(obj);
+        panel->save1 = With<engine::Text>(Child(rt.scene(), obj, "Save1"));
+        panel->save2 = With<engine::Text>(Child(rt.scene(), obj, "Save2"));
+        panel->save3 = With<engine::Text>(Child(rt.scene(), obj, "Save3"));
+        panel->save4 = With<engine::Text>(Child(rt.scene(), obj, "Save4"));
+        return panel;
+    }
+
+    // The panel (background, its coin, amount and close button), and the flight from
+    // (0, 80) to the coin counter's icon at (-227, 430).
+    void BuildReward(engine::GameObject* canvas) {
+        engine::Scene& s = rt.scene();
+        engine::GameObject* root = Child(s, canvas, "RewardPanel");
+        engine::GameObject* background = Child(s, root, "Background");
+        auto* backImage = With<engine::Image>(background);
+        backImage->color = {0, 0, 0, 0.713f};
+        With<engine::Image>(Child(s, background, "Coin"));
+        auto* amount = With<engine::Text>(Child(s, background, "Amount"));
+        engine::GameObject* close = Child(s, background, "Close");
+        With<engine::Image>(close);
+        auto* closeButton = With<engine::Button>(close);
+        With<engine::Text>(Child(s, close, "Text"));
+        root->SetActive(false);
+        engine::GameObject* icon = At(s, canvas, "CoinIcon", {-227, 430});
+        engine::GameObject* fly = Child(s, canvas, "RewardFly");
+        const engine::Prefab coin{"Coin", FixtureCoin};
+        engine::GameObject* holder = s.Instantiate(coin, fly);
+        holder->SetActive(false);
+        reward = With<MoveToCoinsTopPanel>(holder);
+        reward->coinTemplate = coin;
+        reward->startFlyPoint = At(s, fly, "Start", {0, 80});
+        reward->pointFly = At(s, fly, "End", {-227, 430});
+        reward->imageCoinIncrease = icon;
+        reward->panelReward = backImage;
+        reward->buttonClosePanelReward = closeButton;
+        reward->bottomText = amount;
+        reward->parentForFly = fly;
+        engine::Ref<MoveToCoinsTopPanel> panel(reward);
+        closeButton->AddListener([panel] {
+            if (auto* p = panel.get()) p->CallAnimationClose();
+        });
+    }
+
+    // The road: manager, dock, end point, truck and its countdown.
+    void BuildRoad(engine::GameObject* canvas) {
+        engine::Scene& s = rt.scene();
+        engine::GameObject* ground = At(s, canvas, "Ground", {0, -400});
+        auto* manager = With<engine::Animator>(Child(s, ground, "Manager"));
+        engine::GameObject* dock = At(s, ground, "PointLeft", {40, 0});
+        engine::GameObject* end = At(s, ground, "PointRight", {420, 0});
+        engine::GameObject* truck = At(s, ground, "Car", {-420, 0});
+        With<engine::Animator>(truck);
+        car = With<CarBehavior>(truck);
+        car->carSpeedMove = 4;
+        car->testDistantion = 1;
+        car->pointLeft = dock;
+        car->pointRight = end;
+        car->managerAnim = manager;
+        engine::GameObject* countdown = Child(s, ground, "CarTime");
+        With<engine::Text>(countdown);
+        sm->carArrivalTime = With<CarArrivalTime>(countdown);
+        sm->carArrivalTime->SetEnabled(false);
+        sm->carArrivalTime->carBehavior = car;
+        car->carArrivalTime = sm->carArrivalTime;
+    }
+
+    // Children: 0 wall, 1 machinery "FLOOR" (N-3), 2 cover (N-2), 3 frame. The line
+    // (machine, packer, belt, worker, boxes) hangs below the wall, so N stays 4.
     void AddFloor(int index) {
         engine::Scene& s = rt.scene();
-        engine::GameObject* floor = Child(s, floors, "Floor" + std::to_string(index));
-        Child(s, floor, "Wall");
+        engine::GameObject* floor = At(s, floors, "Floor" + std::to_string(index), {0, 220.f * index});
+        engine::GameObject* wall = Child(s, floor, "Wall");
         engine::Button* machine = Upgradeable(floor, "FLOOR");
         auto* wmb = With<WorkerMachineryBehavior>(machine->gameObject());
         wmb->costProductUI = With<engine::Text>(Child(s, machine->gameObject(), "Price"));
+        With<engine::Text>(Child(s, wmb->costProductUI->gameObject(), "Number"));
+        wmb->infoProductUI = With<engine::Image>(Child(s, machine->gameObject(), "Product"));
+        wmb->wall = With<engine::Image>(wall);
+        // The line's objects sit in the floor's space, as in the scene.
+        engine::GameObject* line = Child(s, wall, "Line");
+        line->localPosition = {0, 0, 0};
+        engine::GameObject* belt = Child(s, line, "Belt");
+        wmb->machineryHorizontalLine = With<engine::Animator>(belt);
+        engine::GameObject* packer = Child(s, line, "Packer");
+        wmb->machineryBoxPacker = With<engine::Animator>(packer);
+        With<MachineryAcceleration>(packer)->barVolumeAcceleration = With<engine::Image>(Child(s, packer, "Energy"));
+        engine::GameObject* worker = Child(s, line, "Worker");
+        wmb->worker = With<engine::Image>(worker);
+        wmb->worker->sprite = ud->workers[0];
+        wmb->workerObject = worker;
+        engine::GameObject* machineObj = At(s, line, "Machine", {60, 10});
+        With<engine::Animator>(machineObj);
+        With<MachineryAcceleration>(machineObj)->barVolumeAcceleration = With<engine::Image>(Child(s, machineObj, "Energy"));
+        wmb->machinery = machineObj;
+        wmb->rootBoxesSapwn = Child(s, line, "Boxes");
+        // What a finished choice gives a floor.
+        wmb->spriteBox = ud->products[0];
         wmb->SetEnabled(false);
         engine::GameObject* cover = Child(s, floor, "Cover");
         Child(s, cover, "Back");

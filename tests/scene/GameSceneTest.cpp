@@ -142,6 +142,10 @@ TEST(GameScene, DebugGrantsAndLevelJumpsReachTheGame) {
     EXPECT_TRUE(s.At("Canvas/PanelBonusLvlUp")->activeSelf());
     s.Press("Canvas/PanelBonusLvlUp/Body/Simple");
     EXPECT_FALSE(s.At("Canvas/PanelBonusLvlUp")->activeSelf());
+    // The bonus comes through the reward panel: paid when its coin reaches the counter.
+    EXPECT_TRUE(s.At("Canvas/RewardPanel")->activeSelf());
+    s.Press("Canvas/RewardPanel/Background/Close");
+    for (int i = 0; i < 90; ++i) s.rt.Step(1.f / 60);
     EXPECT_DOUBLE_EQ(GameManager::GM->coins, 5e4 + 38415.99738311774);
     // Level 6 opens floor 1's offers; floor 2 waits for level 10.
     EXPECT_TRUE(UpdateData::UD->byFloors[0]->interactable);

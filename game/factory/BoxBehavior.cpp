@@ -1,0 +1,106 @@
+#include "game/factory/BoxBehavior.h"
+
+#include <numeric>
+
+#include "engine/Scene.h"
+#include "engine/Runtime.h"
+#include "game/core/GameManager.h"
+#include "game/core/NumberSystem.h"
+
+namespace {
+// A direction sign: a unit vector's component truncated toward zero.
+int Sign(float component) { return static_cast<int>(component); }
+}  // namespace
+
+void BoxBehavior::Start() {
+    engine::GameObject* self = gameObject();
+    engine::Image* image = self->GetComponent<engine::Image>();
+    const float w = image->preferredWidth();
+    const float h = image->preferredHeight();
+    if (w < h) self->sizeDelta = {w / 2.5f, h / 2.5f};
+    else self->sizeDelta = {self->sizeDelta.x, self->sizeDelta.x / (w / h)};
+    spriteBox = image;
+
+    pointDown = {self->localPosition.x, static_cast<float>(pointPutBoxDownY), 0};
+    pointLeft = {-leftPointBorder, pointDown.y, 0};
+    rightDirSignY = Sign((self->localPosition - pointDown).Normalized().y);
+}
+
+void BoxBehavior::Update() {
+    // A leg that ends hands over to the next, which takes its first step at once.
+    const float dt = engine::Time::deltaTime();
+    if (down) Drop(dt);
+    if (left) Conveyor(dt);
+    if (down2) Lift(dt);
+}
+
+void BoxBehavior::Drop(float dt) {
+    engine::GameObject* self = gameObject();
+    engine::Vec3 d = self->localPosition - pointDown;
+    if (d.Magnitude() > testDistantion) {
+        if (d.Normalized().y != static_cast<float>(rightDirSignY)) down = false;  // passed the target
+        self->Translate(engine::Vec3::Down() * boxSpeedMove * dt);
+        if (down) return;
+    } else {
+        down = false;
+    }
+    self->localPosition = pointDown;
+    left = true;
+    rightDirSignX = Sign((self->localPosition - pointLeft).Normalized().x);
+}
+
+void BoxBehavior::Conveyor(float dt) {
+    engine::GameObject* self = gameObject();
+    engine::Vec3 d = self->localPosition - pointLeft;
+    if (d.Magnitude() > testDistantion) {
+        if (self->localPosition.x <= static_cast<float>(packingPoint + 10) && spriteBox->sprite != spriteBasicBox) Pack();
+        if (d.Normalized().x != static_cast<float>(rightDirSignX)) left = false;
+        self->Translate(engine::Vec3::Left() * boxSpeedMove * dt);
+        if (left) return;
+    } else {
+        left = false;
+    }
+    // Not put onto the target: entering the lift replaces the x.
+    EnterLift();
+}
+
+void BoxBehavior::Lift(float dt) {
+    engine::GameObject* self = gameObject();
+    engine::Vec3 d = self->localPosition - posBoxStorage;
+    if (d.Magnitude() > testDistantion) {
+        if (d.Normalized().y != static_cast<float>(rightDirSignY2)) down2 = false;
+        self->Translate(engine::Vec3::Down() * boxSpeedMove * dt);
+        if (down2) return;
+    } else {
+        down2 = false;
+    }
+    self->localPosition = posBoxStorage;
+    ArriveInStorage();
+}
+
+void BoxBehavior::Pack() {
+    machineryBoxPacker->Play("MachineryBoxPacker");
+    workerObject->GetComponent<engine::Animator>()->Play(nameAnimWorker);
+    spriteBox->sprite = spriteBasicBox;
+    gameObject()->sizeDelta = kPackedSize;
+}
+
+void BoxBehavior::EnterLift() {
+    engine::GameObject* self = gameObject();
+    boxSpeedMove = 1.5f;
+    spriteBox->sprite = spriteLifterBox;
+    self->SetParent(GameManager::GM->liftForAllBoxes.get(), true);
+    // Onto the lift's axis, wherever along the conveyor's end it stopped.
+    self->localPosition = {posBoxStorage.x, self->localPosition.y, 0};
+    down2 = true;
+    rightDirSignY2 = Sign((self->localPosition - posBoxStorage).Normalized().y);
+}
+
+void BoxBehavior::ArriveInStorage() {
+    GameManager& gm = *GameManager::GM;
+    gm.amountBoxesStore += 1;
+    gm.storageBoxesProfits.push_back(cost);
+    double sum = std::accumulate(gm.storageBoxesProfits.begin(), gm.storageBoxesProfits.end(), 0.0);
+    gm.currentAmountProfit->text = NumberSystem::Output(sum);
+    gameObject()->scene().Destroy(gameObject());
+}
