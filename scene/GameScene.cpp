@@ -5,6 +5,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameStartUp.h"
 #include "game/factory/CarArrivalTime.h"
+#include "game/factory/MachineryAcceleration.h"
+#include "game/factory/WorkerMachineryBehavior.h"
 #include "game/factory/MoveToCoinsTopPanel.h"
 #include "game/persistence/DebugSavePanel.h"
 #include "game/persistence/SaveManager.h"
@@ -118,6 +120,25 @@ nlohmann::json DumpGameState() {
                                {"byAdsFloors", Offers(ud->byAdsFloors)}};
     }
     state["updates"] = levels;
+    if (SaveManager* sm = SaveManager::SM.get()) {
+        state["SaveManager"] = {{"pendingFloor", sm->pendingFloor}, {"testDeletSave", sm->testDeletSave}};
+        if (CarArrivalTime* countdown = sm->carArrivalTime.get())
+            state["Car"] = {{"time", countdown->time}, {"counting", countdown->enabled()}};
+        // The open lines: timer, both energies and the boxes on each conveyor.
+        json lines = json::array();
+        for (const auto& obj : sm->workersMachinery) {
+            auto* line = obj ? obj->GetComponent<WorkerMachineryBehavior>() : nullptr;
+            if (!line || !line->enabled()) continue;
+            auto energy = [](const engine::Ref<MachineryAcceleration>& bar) { return bar ? bar->currentVolumeAcceleration : 0.f; };
+            lines.push_back({{"name", obj->name},
+                             {"time", line->time},
+                             {"machineEnergy", energy(line->machineryAcceleration)},
+                             {"conveyorEnergy", energy(line->machineryHorizontalAcceleration)},
+                             {"boxes", line->rootBoxesSapwn ? line->rootBoxesSapwn->childCount() : 0}});
+        }
+        state["lines"] = lines;
+        if (GameManager* gm = GameManager::GM.get(); gm && gm->liftForAllBoxes) state["liftBoxes"] = gm->liftForAllBoxes->childCount();
+    }
     if (Tutorial* t = Tutorial::T.get())
         state["Tutorial"] = {{"currentStep", static_cast<int>(t->currentStep)}, {"finished", t->finished}};
     return state;
