@@ -221,6 +221,7 @@ bool App::Init(int& code) {
     session_->sdk().activity().presentVideo = [this](int placement) {
         VideoOverlay::Request r;
         r.seconds = kVideoSeconds;
+        r.picture = art::BuildLibrary().Get(std::to_string(++videos_ * 7 % 40));
         r.onClose = [this, placement](bool watched) {
             if (session_) session_->sdk().activity().FinishVideo(placement, watched);
         };
@@ -231,6 +232,7 @@ bool App::Init(int& code) {
         VideoOverlay::Request r;
         r.seconds = kVideoSeconds;
         r.title = "广告（预览）";
+        r.picture = art::BuildLibrary().Get("27");
         overlay_.Show(std::move(r));
     }
     return true;

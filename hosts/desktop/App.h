@@ -73,6 +73,7 @@ private:
     std::unique_ptr<PointerRouter> router_;
     engine::Runtime* wired_ = nullptr;  // the runtime the router and audio are attached to
     VideoOverlay overlay_;
+    int videos_ = 0;  // picks a different product for each video
     bool closed_ = false;     // the window was closed
     bool minimised_ = false;
     bool focusLost_ = false;

@@ -553,9 +553,13 @@ void Renderer::FillRect(Vec2 centre, Vec2 size, Color c) {
     SDL_RenderFillRectF(r_, &f);
 }
 
-void Renderer::FillCircle(Vec2 centre, float radius, Color c) {
+void Renderer::FillEllipse(Vec2 centre, Vec2 radii, Color c) {
+    if (!dot_ || c.a <= 0.002f) return;
     SetClip(vp_.canvasRect());
-    Dot(centre, radius, c);
+    SDL_SetTextureColorMod(dot_, Byte(c.r), Byte(c.g), Byte(c.b));
+    SDL_SetTextureAlphaMod(dot_, Byte(c.a));
+    SDL_FRect f = ToF(vp_.ToPixels(centre, {2 * radii.x, 2 * radii.y}));
+    SDL_RenderCopyF(r_, dot_, nullptr, &f);
 }
 
 void Renderer::DrawSprite(const engine::SpritePtr& sprite, Vec2 centre, Vec2 size, Color c) {

@@ -51,7 +51,8 @@ public:
 
     // Primitives in canvas units, clipped to the canvas (used by overlays).
     void FillRect(engine::Vec2 centre, engine::Vec2 size, engine::Color c);
-    void FillCircle(engine::Vec2 centre, float radius, engine::Color c);
+    void FillCircle(engine::Vec2 centre, float radius, engine::Color c) { FillEllipse(centre, {radius, radius}, c); }
+    void FillEllipse(engine::Vec2 centre, engine::Vec2 radii, engine::Color c);
     void DrawSprite(const engine::SpritePtr& sprite, engine::Vec2 centre, engine::Vec2 size, engine::Color c);
     void DrawText(std::string_view text, engine::Vec2 centre, engine::Vec2 size, int fontSize, engine::Color c,
                   engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter, bool bold = false,
