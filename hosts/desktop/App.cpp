@@ -338,10 +338,11 @@ void App::Pace() {
     }
 }
 
-void App::Present(float realDt) {
+void App::Present(float realDt, bool pump) {
     WireSession();
-    PumpEvents();
-    overlay_.Update(realDt);
+    if (pump) PumpEvents();
+    // A video pauses with the game, as it would in the background on a phone.
+    if (!session_->runtime().paused) overlay_.Update(realDt);
     audio_->Collect();
     if (minimised_) return;
     Render();
@@ -383,10 +384,13 @@ int App::Loop() {
         // dragged window) does not jump the game.
         float dt = static_cast<float>(std::min(0.1, Seconds(now - lastFrame_)));
         lastFrame_ = now;
+        // Input first, so a click reaches the game in the frame it happened.
+        PumpEvents();
+        if (closed_) break;
         engine::Runtime& rt = session_->runtime();
         if (!rt.paused) session_->Step(dt);
         if (rt.quitRequested) break;
-        Present(dt);
+        Present(dt, false);
         if (minimised_) SDL_WaitEventTimeout(nullptr, 100);
         else Pace();
     }

@@ -52,7 +52,7 @@ private:
     int Bench();
 
     // One displayed frame around a session step that has already run.
-    void Present(float realDt);
+    void Present(float realDt, bool pump = true);
     void PumpEvents();
     void HandleEvent(const SDL_Event& e);
     void SetPaused(bool paused);
