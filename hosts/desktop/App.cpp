@@ -391,7 +391,8 @@ int App::Loop() {
         if (!rt.paused) session_->Step(dt);
         if (rt.quitRequested) break;
         Present(dt, false);
-        if (minimised_) SDL_WaitEventTimeout(nullptr, 100);
+        // A paused game (minimised or in the background) only waits for the player.
+        if (rt.paused) SDL_WaitEventTimeout(nullptr, 100);
         else Pace();
     }
     return kExitOk;
