@@ -419,7 +419,8 @@ int App::Screenshot() {
                                 {"text", d.text},
                                 {"sprite", d.sprite},
                                 {"rect", {d.rect.x, d.rect.y, d.rect.w, d.rect.h}},
-                                {"color", {d.color.r, d.color.g, d.color.b, d.color.a}}});
+                                {"color", {d.color.r, d.color.g, d.color.b, d.color.a}},
+                                {"cover", d.cover}});
             std::ofstream f(o_.layout, std::ios::binary);
             f << j.dump(1) << "\n";
             if (!f) {

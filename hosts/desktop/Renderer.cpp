@@ -118,22 +118,24 @@ Renderer::~Renderer() {
     if (dot_) SDL_DestroyTexture(dot_);
 }
 
-SDL_Texture* Renderer::Texture(const engine::SpritePtr& sprite) {
+Renderer::SpriteEntry& Renderer::Entry(const engine::SpritePtr& sprite) {
     auto it = sprites_.find(sprite.get());
-    if (it != sprites_.end()) return it->second.texture;
-    SDL_Texture* tex = nullptr;
-    if (sprite->width > 0 && sprite->height > 0 &&
-        sprite->rgba.size() >= static_cast<std::size_t>(sprite->width) * sprite->height * 4) {
-        tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sprite->width, sprite->height);
-        if (tex) {
+    if (it != sprites_.end()) return it->second;
+    SpriteEntry e{sprite, nullptr, 0};
+    const std::size_t n = static_cast<std::size_t>(std::max(0, sprite->width)) * std::max(0, sprite->height);
+    if (n > 0 && sprite->rgba.size() >= n * 4) {
+        e.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sprite->width, sprite->height);
+        if (e.texture) {
             std::vector<std::uint8_t> px = Bleed(*sprite);
-            SDL_UpdateTexture(tex, nullptr, px.data(), sprite->width * 4);
-            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+            SDL_UpdateTexture(e.texture, nullptr, px.data(), sprite->width * 4);
+            SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
         }
+        std::size_t solid = 0;
+        for (std::size_t i = 0; i < n; ++i) solid += sprite->rgba[i * 4 + 3] >= 128;
+        e.coverage = static_cast<float>(solid) / n;
     }
-    sprites_.emplace(sprite.get(), SpriteEntry{sprite, tex});
-    return tex;
+    return sprites_.emplace(sprite.get(), std::move(e)).first->second;
 }
 
 void Renderer::SetClip(const PixelRect& c) {
@@ -312,8 +314,13 @@ void Renderer::DrawImage(const engine::GameObject& o, const engine::Image& img, 
     if (c.a <= 0.002f) return;
     ++stats_.images;
     SetClip(clip);
-    SDL_Texture* tex = sprite ? Texture(sprite) : nullptr;
-    if (record) Record(&o, "image", "", sprite ? sprite->name : "", rect.Intersect(clip), c);
+    SpriteEntry* entry = sprite ? &Entry(sprite) : nullptr;
+    SDL_Texture* tex = entry ? entry->texture : nullptr;
+    if (record) {
+        bool partial = img.type == engine::Image::Type::Filled && img.fillAmount() < 1;
+        float cover = (entry ? entry->coverage : 1.f) * c.a * (partial ? img.fillAmount() : 1.f);
+        Record(&o, "image", "", sprite ? sprite->name : "", rect.Intersect(clip), c, cover);
+    }
     if (!tex) {
         // No sprite: a plain rectangle in the image's colour.
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
@@ -580,8 +587,8 @@ void Renderer::DrawText(std::string_view text, Vec2 centre, Vec2 size, int fontS
 }
 
 void Renderer::Record(const engine::GameObject* o, const char* kind, std::string_view text, const std::string& sprite,
-                      const PixelRect& rect, Color c) {
-    record->push_back({o ? o->Path() : std::string("(overlay)"), kind, std::string(text), sprite, rect, c});
+                      const PixelRect& rect, Color c, float cover) {
+    record->push_back({o ? o->Path() : std::string("(overlay)"), kind, std::string(text), sprite, rect, c, cover});
 }
 
 }  // namespace desktop

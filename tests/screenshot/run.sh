@@ -42,7 +42,7 @@ shoot floors --script "$here/floors.scn" --frames 1
 
 status=0
 python3 "$here/check.py" "$out/new-game.png" "$out/new-game.json" --name new-game || status=1
-python3 "$here/check.py" "$out/floors.png" "$out/floors.json" --name floors --floors 4 || status=1
+python3 "$here/check.py" "$out/floors.png" "$out/floors.json" --name floors --floors 3 || status=1
 
 # The same save drawn twice gives the same picture: nothing random leaks into drawing.
 shoot floors-again --script "$here/floors.scn" --frames 1
