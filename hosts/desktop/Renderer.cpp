@@ -61,6 +61,35 @@ std::vector<std::uint8_t> Bleed(const engine::Sprite& s) {
     return px;
 }
 
+// Nine-slice borders found in the picture itself (sprites carry none): the run of
+// columns (rows) around the centre that repeat the centre one can stretch; what lies
+// outside it are the corners.
+void FindBorder(const engine::Sprite& s, int out[4]) {
+    const int w = s.width, h = s.height;
+    auto px = [&](int x, int y) { return &s.rgba[(static_cast<std::size_t>(y) * w + x) * 4]; };
+    auto same = [](const std::uint8_t* a, const std::uint8_t* b) {
+        for (int k = 0; k < 4; ++k)
+            if (std::abs(a[k] - b[k]) > 10) return false;
+        return true;
+    };
+    auto columnLike = [&](int x, int cx) {
+        for (int y = 0; y < h; ++y)
+            if (!same(px(x, y), px(cx, y))) return false;
+        return true;
+    };
+    auto rowLike = [&](int y, int cy) {
+        for (int x = 0; x < w; ++x)
+            if (!same(px(x, y), px(x, cy))) return false;
+        return true;
+    };
+    int cx = w / 2, cy = h / 2, l = cx, r = cx, t = cy, b = cy;
+    while (l > 0 && columnLike(l - 1, cx)) --l;
+    while (r < w - 1 && columnLike(r + 1, cx)) ++r;
+    while (t > 0 && rowLike(t - 1, cy)) --t;
+    while (b < h - 1 && rowLike(b + 1, cy)) ++b;
+    out[0] = l, out[1] = t, out[2] = w - 1 - r, out[3] = h - 1 - b;
+}
+
 // Small deterministic hash for particle scatter.
 float Hash01(std::uint32_t a, std::uint32_t b) {
     std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u + (a << 6) + (a >> 2));
@@ -353,14 +382,14 @@ void Renderer::DrawImage(const engine::GameObject& o, const engine::Image& img, 
             return;
         }
         case Type::Sliced: {
-            // No border data on sprites: a quarter of the shorter side is the corner,
-            // shrunk when the rect is too small for two.
-            float b = std::floor(std::min(sw, sh) / 4);
-            float bx = std::min(b * vp_.scale(), rect.w / 2), by = std::min(b * vp_.scale(), rect.h / 2);
-            float bu = b / sw, bv = b / sh;
-            float xs[4] = {rect.x, rect.x + bx, rect.x + rect.w - bx, rect.x + rect.w};
-            float ys[4] = {rect.y, rect.y + by, rect.y + rect.h - by, rect.y + rect.h};
-            float us[4] = {0, bu, 1 - bu, 1}, vs[4] = {0, bv, 1 - bv, 1};
+            // Corners keep their size (one sprite pixel per canvas unit, smaller when
+            // the rect is smaller than the sprite); edges and centre stretch.
+            int* bd = entry->border;
+            if (bd[0] < 0) FindBorder(*sprite, bd);
+            float k = std::min({1.f, std::abs(size.x) / sw, std::abs(size.y) / sh}) * vp_.scale();
+            float xs[4] = {rect.x, rect.x + bd[0] * k, rect.x + rect.w - bd[2] * k, rect.x + rect.w};
+            float ys[4] = {rect.y, rect.y + bd[1] * k, rect.y + rect.h - bd[3] * k, rect.y + rect.h};
+            float us[4] = {0, bd[0] / sw, 1 - bd[2] / sw, 1}, vs[4] = {0, bd[1] / sh, 1 - bd[3] / sh, 1};
             for (int j = 0; j < 3; ++j)
                 for (int i = 0; i < 3; ++i) {
                     PixelRect d{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};

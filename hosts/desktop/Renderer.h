@@ -78,6 +78,7 @@ private:
         engine::SpritePtr keep;  // holds the sprite so its address is never reused
         SDL_Texture* texture = nullptr;
         float coverage = 1;  // share of pixels at least half opaque
+        int border[4] = {-1, 0, 0, 0};  // left, top, right, bottom for sliced drawing; found on first use
     };
 
     void Visit(const engine::GameObject& o, const Xf& parent, const PixelRect& clip);
