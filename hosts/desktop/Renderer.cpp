@@ -454,11 +454,12 @@ void Renderer::DrawTextTexture(const TextTexture& t, float k, const PixelRect& r
 void Renderer::DrawLabel(const Label& t, const engine::GameObject* o, Vec2 localSize, float unitScale,
                          const PixelRect& rect, const PixelRect& clip) {
     if (t.color.a <= 0.002f) return;
-    // Lay out at the pixel scale rounded to eighths, so a scale tween reuses a few
-    // textures instead of making one per frame; the rest is a small stretch.
+    // Lay out at the window's exact scale (crisp glyphs) times the object's scale
+    // rounded to eighths, so a scale tween reuses a few textures instead of making one
+    // per frame; the rest is a small stretch.
     const float px = unitScale * vp_.scale();
     if (px <= 0) return;
-    const float q = std::max(0.125f, std::round(px * 8) / 8);
+    const float q = vp_.scale() * std::max(0.125f, std::round(unitScale * 8) / 8);
     TextRequest req;
     req.text = t.text;
     req.pixelSize = std::max(1, static_cast<int>(std::lround(t.fontSize * q)));
