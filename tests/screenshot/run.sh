@@ -41,6 +41,17 @@ shoot new-game --frames 90
 shoot floors --script "$here/floors.scn" --frames 1
 
 status=0
+# The command line: a missing font is one clear line and exit status 2, no crash.
+set +e
+err=$("$bin" --font /nonexistent/font.ttc --screenshot "$out/none.png" 2>&1 >/dev/null)
+code=$?
+set -e
+if [ "$code" != 2 ] || [ "$(printf '%s\n' "$err" | wc -l)" != 1 ] || [[ "$err" != *font* ]]; then
+    echo "missing font: exit $code, message: $err" >&2
+    status=1
+fi
+"$bin" --version | grep -q '^zarvello [0-9]' || { echo "--version prints no version" >&2; status=1; }
+
 python3 "$here/check.py" "$out/new-game.png" "$out/new-game.json" --name new-game || status=1
 python3 "$here/check.py" "$out/floors.png" "$out/floors.json" --name floors --floors 3 || status=1
 
