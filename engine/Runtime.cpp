@@ -5,6 +5,7 @@
 #include "engine/Audio.h"
 #include "engine/Bridge.h"
 #include "engine/Clock.h"
+#include "engine/Guard.h"
 #include "engine/Gui.h"
 #include "engine/Log.h"
 #include "engine/Notifications.h"
@@ -191,7 +192,7 @@ GameObject* Runtime::HitTest(Vec2 p) {
 bool Runtime::PointerDownOn(GameObject& obj) {
     auto [target, handler] = FindHandler<IPointerDownHandler>(&obj);
     if (!handler) return false;
-    handler->OnPointerDown({obj.CanvasCentre(), &obj});
+    Guarded("OnPointerDown", [&] { handler->OnPointerDown({obj.CanvasCentre(), &obj}); });
     return true;
 }
 
@@ -202,7 +203,7 @@ bool Runtime::Press(GameObject& obj) {
     bool clicked = false;
     if (auto* b = target->GetComponent<Button>()) clicked = b->Click();
     if (auto [o, h] = FindHandler<IPointerClickHandler>(target); h && o == target) {
-        h->OnPointerClick({target->CanvasCentre(), target});
+        Guarded("OnPointerClick", [&] { h->OnPointerClick({target->CanvasCentre(), target}); });
         clicked = true;
     }
     return clicked;
@@ -224,7 +225,7 @@ void Runtime::DispatchInput() {
                 CancelPress();
                 GameObject* hit = HitTest(e.point);
                 if (!hit) break;
-                if (auto [o, h] = FindHandler<IPointerDownHandler>(hit); h) h->OnPointerDown({e.point, hit});
+                if (auto [o, h] = FindHandler<IPointerDownHandler>(hit); h) Guarded("OnPointerDown", [&] { h->OnPointerDown({e.point, hit}); });
                 if (GameObject* t = ClickTarget(hit)) {
                     pressed_ = t;
                     if (auto* b = t->GetComponent<Button>()) b->pressed = b->IsInteractable();
@@ -238,7 +239,7 @@ void Runtime::DispatchInput() {
                 GameObject* hit = HitTest(e.point);
                 if (!IsWithin(hit, t)) break;  // released elsewhere: no click
                 if (auto* b = t->GetComponent<Button>()) b->Click();
-                if (auto [o, h] = FindHandler<IPointerClickHandler>(t); h && o == t) h->OnPointerClick({e.point, t});
+                if (auto [o, h] = FindHandler<IPointerClickHandler>(t); h && o == t) Guarded("OnPointerClick", [&] { h->OnPointerClick({e.point, t}); });
                 break;
             }
         }
@@ -256,7 +257,7 @@ void Runtime::DeliverMessages() {
         }
         bool handled = false;
         for (auto& c : obj->components())
-            if (auto* t = dynamic_cast<MessageTarget*>(c.get()); t && !handled) handled = t->ReceiveMessage(m.handler, m.text);
+            if (auto* t = dynamic_cast<MessageTarget*>(c.get()); t && !handled) Guarded("message handler", [&] { handled = t->ReceiveMessage(m.handler, m.text); });
         if (!handled) Log::Warning("no handler '" + m.handler + "' on '" + m.objectName + "'; message dropped");
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/Guard.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 
@@ -135,10 +136,10 @@ void Scene::WakeComponents(GameObject& obj) {
         if (c->destroyed_) continue;
         if (!c->awoken_) {
             c->awoken_ = true;
-            c->Awake();
+            Guarded("Awake", [&] { c->Awake(); });
         }
         if (c->enabled_ && obj.activeInHierarchy()) {
-            c->OnEnable();
+            Guarded("OnEnable", [&] { c->OnEnable(); });
             QueueStart(*c);
         }
     }
@@ -160,16 +161,16 @@ void Scene::OnBecameInactive(GameObject& obj) {
     auto comps = obj.components_;
     for (auto& c : comps) {
         StopRoutinesOf(c.get());
-        if (c->awoken_ && c->enabled_ && !c->destroyed_) c->OnDisable();
+        if (c->awoken_ && c->enabled_ && !c->destroyed_) Guarded("OnDisable", [&] { c->OnDisable(); });
     }
 }
 
 void Scene::OnComponentAttached(Component& c) {
     if (!running_ || building_ > 0 || !c.gameObject_->activeInHierarchy()) return;
     c.awoken_ = true;
-    c.Awake();
+    Guarded("Awake", [&] { c.Awake(); });
     if (c.enabled_ && c.gameObject_->activeInHierarchy()) {
-        c.OnEnable();
+        Guarded("OnEnable", [&] { c.OnEnable(); });
         QueueStart(c);
     }
 }
@@ -177,10 +178,10 @@ void Scene::OnComponentAttached(Component& c) {
 void Scene::OnComponentEnabledChanged(Component& c) {
     if (!running_ || !c.awoken_ || !c.gameObject_->activeInHierarchy() || c.destroyed_) return;
     if (c.enabled_) {
-        c.OnEnable();
+        Guarded("OnEnable", [&] { c.OnEnable(); });
         QueueStart(c);
     } else {
-        c.OnDisable();
+        Guarded("OnDisable", [&] { c.OnDisable(); });
     }
 }
 
@@ -192,7 +193,7 @@ void Scene::RunStarts() {
         c->startQueued_ = false;
         if (c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
-        c->Start();
+        Guarded("Start", [&] { c->Start(); });
     }
     startQueue_.clear();
 }
@@ -211,7 +212,7 @@ void Scene::RunUpdates() {
     for (auto& r : roots_) CollectActive(*r, updateOrder_);
     for (std::size_t i = 0; i < updateOrder_.size(); ++i) {
         Component* c = updateOrder_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->Update();
+        if (c->started_ && c->isActiveAndEnabled()) Guarded("Update", [&] { c->Update(); });
     }
 }
 
@@ -221,7 +222,7 @@ void Scene::Broadcast(const std::function<void(Component&)>& call) {
         for (auto& c : o.components_) order.push_back(c);
     }, false);
     for (auto& w : order)
-        if (auto c = w.lock(); c && c->awoken_ && !c->destroyed_ && c->gameObject_->activeInHierarchy()) call(*c);
+        if (auto c = w.lock(); c && c->awoken_ && !c->destroyed_ && c->gameObject_->activeInHierarchy()) Guarded("notice", [&] { call(*c); });
 }
 
 // ---- routines ----
@@ -323,7 +324,7 @@ void Scene::RunRoutines() {
         if (invokes_[i].cancelled || runtime_.time().time + kEps < invokes_[i].deadline) continue;
         invokes_[i].cancelled = true;
         auto call = std::move(invokes_[i].call);
-        if (call) call();
+        if (call) Guarded("delayed call", call);
     }
     std::erase_if(invokes_, [](const InvokeSlot& s) { return s.cancelled; });
 }
@@ -337,9 +338,9 @@ void Scene::DestroyNow(GameObject& obj) {
         StopRoutinesOf(c.get());
         CancelInvokesOf(c.get());
         if (c->destroyed_) continue;
-        if (c->awoken_ && c->enabled_ && obj.activeInHierarchy()) c->OnDisable();
+        if (c->awoken_ && c->enabled_ && obj.activeInHierarchy()) Guarded("OnDisable", [&] { c->OnDisable(); });
         c->destroyed_ = true;
-        if (c->awoken_) c->OnDestroy();
+        if (c->awoken_) Guarded("OnDestroy", [&] { c->OnDestroy(); });
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Guard.h"
 #include "engine/Runtime.h"
 #include "engine/UI.h"
 
@@ -87,7 +88,7 @@ void Tween::SetLocalTime(float t) {
         if (!c.tween) {
             c.fired = true;
             auto cb = c.callback;
-            if (cb) cb();
+            if (cb) Guarded("tween callback", cb);
             continue;
         }
         TweenPtr tw = c.tween;
@@ -100,7 +101,7 @@ void Tween::SetLocalTime(float t) {
         if (t + 1e-6f >= c.at + tw->duration_) {
             children_[i].fired = true;
             tw->finished_ = true;
-            if (tw->onComplete_ && tw->TargetAlive()) tw->onComplete_();
+            if (tw->onComplete_ && tw->TargetAlive()) Guarded("tween completion", tw->onComplete_);
         }
     }
 }
@@ -112,7 +113,7 @@ void Tween::Finish() {
     finished_ = true;
     if (onComplete_) {
         auto f = onComplete_;
-        f();
+        Guarded("tween completion", f);
     }
 }
 

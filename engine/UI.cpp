@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/Guard.h"
+
 namespace engine {
 
 void Image::SetFillAmount(float f) { fillAmount_ = std::clamp(f, 0.f, 1.f); }
@@ -19,7 +21,7 @@ bool Button::Click() {
     // Copy: a handler may add or remove listeners.
     auto handlers = onClick_;
     for (auto& h : handlers)
-        if (h) h();
+        if (h) Guarded("button handler", h);
     return true;
 }
 

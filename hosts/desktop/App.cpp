@@ -104,6 +104,8 @@ bool App::OpenWindow(std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The hidden window of a screenshot needs no GPU driver behind its surface.
+    if (offscreen_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::string first = SDL_GetError();
         // Screenshots and benchmarks also work without a display.
@@ -132,7 +134,9 @@ bool App::OpenWindow(std::string& error) {
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
     Uint32 rflags = SDL_RENDERER_TARGETTEXTURE | (offscreen_ ? 0 : SDL_RENDERER_PRESENTVSYNC);
-    sdl_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_ACCELERATED);
+    // Screenshots use SDL's own software renderer (unless SDL_RENDER_DRIVER says
+    // otherwise): the same pixels on every machine, and no GPU driver is loaded.
+    if (!offscreen_ || SDL_getenv("SDL_RENDER_DRIVER")) sdl_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_ACCELERATED);
     if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_SOFTWARE);
     if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl_) {
@@ -217,6 +221,7 @@ bool App::Init(int& code) {
     session_->sdk().activity().presentVideo = [this](int placement) {
         VideoOverlay::Request r;
         r.seconds = kVideoSeconds;
+        r.picture = art::BuildLibrary().Get(std::to_string(++videos_ * 7 % 40));
         r.onClose = [this, placement](bool watched) {
             if (session_) session_->sdk().activity().FinishVideo(placement, watched);
         };
@@ -227,6 +232,7 @@ bool App::Init(int& code) {
         VideoOverlay::Request r;
         r.seconds = kVideoSeconds;
         r.title = "广告（预览）";
+        r.picture = art::BuildLibrary().Get("27");
         overlay_.Show(std::move(r));
     }
     return true;
@@ -332,10 +338,11 @@ void App::Pace() {
     }
 }
 
-void App::Present(float realDt) {
+void App::Present(float realDt, bool pump) {
     WireSession();
-    PumpEvents();
-    overlay_.Update(realDt);
+    if (pump) PumpEvents();
+    // A video pauses with the game, as it would in the background on a phone.
+    if (!session_->runtime().paused) overlay_.Update(realDt);
     audio_->Collect();
     if (minimised_) return;
     Render();
@@ -377,11 +384,15 @@ int App::Loop() {
         // dragged window) does not jump the game.
         float dt = static_cast<float>(std::min(0.1, Seconds(now - lastFrame_)));
         lastFrame_ = now;
+        // Input first, so a click reaches the game in the frame it happened.
+        PumpEvents();
+        if (closed_) break;
         engine::Runtime& rt = session_->runtime();
         if (!rt.paused) session_->Step(dt);
         if (rt.quitRequested) break;
-        Present(dt);
-        if (minimised_) SDL_WaitEventTimeout(nullptr, 100);
+        Present(dt, false);
+        // A paused game (minimised or in the background) only waits for the player.
+        if (rt.paused) SDL_WaitEventTimeout(nullptr, 100);
         else Pace();
     }
     return kExitOk;
@@ -408,7 +419,8 @@ int App::Screenshot() {
                                 {"text", d.text},
                                 {"sprite", d.sprite},
                                 {"rect", {d.rect.x, d.rect.y, d.rect.w, d.rect.h}},
-                                {"color", {d.color.r, d.color.g, d.color.b, d.color.a}}});
+                                {"color", {d.color.r, d.color.g, d.color.b, d.color.a}},
+                                {"cover", d.cover}});
             std::ofstream f(o_.layout, std::ios::binary);
             f << j.dump(1) << "\n";
             if (!f) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/UI.h"
 
@@ -216,4 +218,33 @@ TEST(Scene, PointerDownAndClickHitTheTopmostTarget) {
     overButton->interactable = false;
     EXPECT_FALSE(rt.Press(*over));
     EXPECT_EQ(overClicks, 1);
+}
+
+TEST(Scene, AThrowingComponentFailsOnlyItsOwnStep) {
+    struct Thrower : Component {
+        void Update() override { throw std::runtime_error("bad index"); }
+    };
+    struct Counter : Component {
+        int n = 0;
+        void Update() override { ++n; }
+    };
+    Runtime rt;
+    std::vector<std::string> errors;
+    int sink = Log::AddSink([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Error) errors.push_back(line);
+    });
+    rt.scene().Create("A")->AddComponent<Thrower>();
+    auto* counter = rt.scene().Create("B")->AddComponent<Counter>();
+    GameObject* button = rt.scene().Create("Button");
+    button->AddComponent<Image>();
+    button->AddComponent<Button>()->AddListener([] { throw std::out_of_range("no such product"); });
+    rt.Boot();
+    rt.Step(1.f / 60);
+    rt.Step(1.f / 60);
+    rt.Press(*button);
+    Log::RemoveSink(sink);
+    EXPECT_EQ(counter->n, 2);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0], "Update failed: bad index");
+    EXPECT_EQ(errors[2], "button handler failed: no such product");
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/Log.h"
+
 #include <stdexcept>
 
 #include "game/GameFixture.h"
@@ -139,7 +141,15 @@ TEST(UpdateDataSetup, BindsTheFloorsAndBuildsEveryTrackInOrder) {
 
 TEST(UpdateDataSetup, ATowerTallerThanThePriceListsCannotBeSetUp) {
     MiniGame g(21, 5);
-    EXPECT_THROW(g.Boot(), std::out_of_range);
+    std::vector<std::string> errors;
+    int sink = engine::Log::AddSink([&](engine::LogLevel level, const std::string& line) {
+        if (level == engine::LogLevel::Error) errors.push_back(line);
+    });
+    g.Boot();  // the failed set-up is logged; the host keeps running
+    engine::Log::RemoveSink(sink);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("Awake failed", 0), 0u) << errors[0];
+    EXPECT_FALSE(UpdateData::updates.ContainsKey("FLOOR20"));
 }
 
 TEST(CheckAvailableUpdate, MarkersFollowTheBalance) {

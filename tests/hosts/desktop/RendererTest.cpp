@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Animation.h"
 #include "engine/Runtime.h"
 #include "engine/UI.h"
 #include "hosts/desktop/FontFinder.h"
@@ -226,4 +227,48 @@ TEST_F(DesktopRenderer, LabelAlignmentPlacesTheText) {
     Draw();
     EXPECT_EQ(LitIn({-170, 35}, {60, 30}), 0);
     EXPECT_GT(LitIn({170, -35}, {60, 30}), 20);
+}
+
+TEST_F(DesktopRenderer, ParticleStandInsDrawOnlyWhilePlaying) {
+    for (const char* name : {"Fireworks", "CoinBurst", "Sparkles"}) {
+        GameObject* o = rt_.scene().Create(name, root_);
+        o->sizeDelta = {200, 200};
+        auto* ps = o->AddComponent<engine::ParticleSystem>();
+        ps->duration = 2;
+        rt_.Step(0.1f);
+        Draw();
+        EXPECT_EQ(LitIn({0, 0}, {540, 960}), 0) << name << " before it plays";
+        ps->Play();
+        for (int i = 0; i < 10; ++i) rt_.Step(0.05f);
+        Draw();
+        EXPECT_GT(LitIn({0, 0}, {540, 960}), 20) << name << " while it plays";
+        ps->Stop();
+        Draw();
+        EXPECT_EQ(LitIn({0, 0}, {540, 960}), 0) << name << " once stopped";
+        rt_.scene().Destroy(o);
+        rt_.scene().FlushDestroyed();
+    }
+}
+
+TEST_F(DesktopRenderer, SlicedImagesKeepTheirCornersAndStretchTheMiddle) {
+    // A 30x30 picture: a red frame 10 pixels wide around a white middle.
+    auto s = engine::Sprite::Make("frame", 30, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) {
+            bool edge = x < 10 || y < 10 || x >= 20 || y >= 20;
+            std::uint8_t* p = &s->rgba[(y * 30 + x) * 4];
+            p[0] = 255, p[1] = edge ? 0 : 255, p[2] = edge ? 0 : 255, p[3] = 255;
+        }
+    GameObject* panel = Box("Panel", root_, {0, 0}, {200, 100}, {1, 1, 1, 1});
+    auto* img = panel->GetComponent<engine::Image>();
+    img->sprite = s;
+    img->type = engine::Image::Type::Sliced;
+    Draw();
+    ExpectColour(At({-95, 0}), {1, 0, 0, 1}, "left edge, 5 units in");
+    ExpectColour(At({-85, 0}), {1, 1, 1, 1}, "15 units in: already the middle");
+    ExpectColour(At({0, 45}), {1, 0, 0, 1}, "top edge");
+    ExpectColour(At({0, 30}), {1, 1, 1, 1}, "below the top edge");
+    img->type = engine::Image::Type::Simple;  // stretched, the frame grows with the rect
+    Draw();
+    ExpectColour(At({-85, 0}), {1, 0, 0, 1}, "simple: stretched frame");
 }
