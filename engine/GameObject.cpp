@@ -127,27 +127,42 @@ std::string GameObject::Path() const {
     return parent_ ? parent_->Path() + "/" + name : name;
 }
 
-// Roots sit at canvas scale: a root's local units are canvas units.
-Vec3 GameObject::lossyScale() const {
-    Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1} * (1.f / kCanvasUnitsPerWorldUnit);
-    return {ps.x * localScale.x, ps.y * localScale.y, ps.z * localScale.z};
+namespace {
+struct WorldXf {
+    Vec3 pos, scale;
+};
+
+// World position and scale in one walk up the parents. Roots sit at canvas scale: a
+// root's local units are canvas units.
+WorldXf WorldOf(const GameObject* o) {
+    if (!o) return {{}, Vec3{1, 1, 1} * (1.f / kCanvasUnitsPerWorldUnit)};
+    WorldXf p = WorldOf(o->parent());
+    const Vec3& l = o->localPosition;
+    const Vec3& s = o->localScale;
+    return {{p.pos.x + p.scale.x * l.x, p.pos.y + p.scale.y * l.y, p.pos.z + p.scale.z * l.z},
+            {p.scale.x * s.x, p.scale.y * s.y, p.scale.z * s.z}};
 }
 
-Vec3 GameObject::position() const {
-    if (!parent_) return localPosition * (1.f / kCanvasUnitsPerWorldUnit);
-    Vec3 pp = parent_->position();
-    Vec3 ps = parent_->lossyScale();
-    return {pp.x + ps.x * localPosition.x, pp.y + ps.y * localPosition.y, pp.z + ps.z * localPosition.z};
-}
-
-void GameObject::SetPosition(Vec3 world) {
-    Vec3 pp = parent_ ? parent_->position() : Vec3{};
-    Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1} * (1.f / kCanvasUnitsPerWorldUnit);
+Vec3 LocalFor(const WorldXf& parent, Vec3 world) {
     auto div = [](float a, float b) { return b != 0 ? a / b : 0.f; };
-    localPosition = {div(world.x - pp.x, ps.x), div(world.y - pp.y, ps.y), div(world.z - pp.z, ps.z)};
+    return {div(world.x - parent.pos.x, parent.scale.x), div(world.y - parent.pos.y, parent.scale.y),
+            div(world.z - parent.pos.z, parent.scale.z)};
 }
+}  // namespace
 
-void GameObject::Translate(Vec3 d) { SetPosition(position() + d); }
+Vec3 GameObject::lossyScale() const { return WorldOf(this).scale; }
+
+Vec3 GameObject::position() const { return WorldOf(this).pos; }
+
+void GameObject::SetPosition(Vec3 world) { localPosition = LocalFor(WorldOf(parent_), world); }
+
+// The same arithmetic as SetPosition(position() + d), with one walk up the parents.
+void GameObject::Translate(Vec3 d) {
+    const WorldXf p = WorldOf(parent_);
+    const Vec3 world{p.pos.x + p.scale.x * localPosition.x, p.pos.y + p.scale.y * localPosition.y,
+                     p.pos.z + p.scale.z * localPosition.z};
+    localPosition = LocalFor(p, world + d);
+}
 
 Vec2 GameObject::CanvasCentre() const {
     Vec3 p = position() * kCanvasUnitsPerWorldUnit;

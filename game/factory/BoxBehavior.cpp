@@ -10,6 +10,11 @@
 namespace {
 // A direction sign: a unit vector's component truncated toward zero.
 int Sign(float component) { return static_cast<int>(component); }
+
+// d's unit vector, given its length (as Vec3::Normalized computes it).
+engine::Vec3 Unit(engine::Vec3 d, float length) {
+    return length > 1e-5f ? engine::Vec3{d.x / length, d.y / length, d.z / length} : engine::Vec3{};
+}
 }  // namespace
 
 void BoxBehavior::Start() {
@@ -36,9 +41,10 @@ void BoxBehavior::Update() {
 
 void BoxBehavior::Drop(float dt) {
     engine::GameObject* self = gameObject();
-    engine::Vec3 d = self->localPosition - pointDown;
-    if (d.Magnitude() > testDistantion) {
-        if (d.Normalized().y != static_cast<float>(rightDirSignY)) down = false;  // passed the target
+    const engine::Vec3 d = self->localPosition - pointDown;
+    const float length = d.Magnitude();
+    if (length > testDistantion) {
+        if (Unit(d, length).y != static_cast<float>(rightDirSignY)) down = false;  // passed the target
         self->Translate(engine::Vec3::Down() * boxSpeedMove * dt);
         if (down) return;
     } else {
@@ -51,10 +57,11 @@ void BoxBehavior::Drop(float dt) {
 
 void BoxBehavior::Conveyor(float dt) {
     engine::GameObject* self = gameObject();
-    engine::Vec3 d = self->localPosition - pointLeft;
-    if (d.Magnitude() > testDistantion) {
+    const engine::Vec3 d = self->localPosition - pointLeft;
+    const float length = d.Magnitude();
+    if (length > testDistantion) {
         if (self->localPosition.x <= static_cast<float>(packingPoint + 10) && spriteBox->sprite != spriteBasicBox) Pack();
-        if (d.Normalized().x != static_cast<float>(rightDirSignX)) left = false;
+        if (Unit(d, length).x != static_cast<float>(rightDirSignX)) left = false;
         self->Translate(engine::Vec3::Left() * boxSpeedMove * dt);
         if (left) return;
     } else {
@@ -66,9 +73,10 @@ void BoxBehavior::Conveyor(float dt) {
 
 void BoxBehavior::Lift(float dt) {
     engine::GameObject* self = gameObject();
-    engine::Vec3 d = self->localPosition - posBoxStorage;
-    if (d.Magnitude() > testDistantion) {
-        if (d.Normalized().y != static_cast<float>(rightDirSignY2)) down2 = false;
+    const engine::Vec3 d = self->localPosition - posBoxStorage;
+    const float length = d.Magnitude();
+    if (length > testDistantion) {
+        if (Unit(d, length).y != static_cast<float>(rightDirSignY2)) down2 = false;
         self->Translate(engine::Vec3::Down() * boxSpeedMove * dt);
         if (down2) return;
     } else {

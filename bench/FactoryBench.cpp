@@ -1,0 +1,100 @@
+// The production loop at its heaviest: one frame of a full tower, and one save on SQLite.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/Runtime.h"
+#include "game/core/GameManager.h"
+#include "game/factory/MachineryAcceleration.h"
+#include "game/factory/WorkerMachineryBehavior.h"
+#include "game/persistence/SaveManager.h"
+#include "hosts/headless/Script.h"
+#include "hosts/headless/Session.h"
+
+namespace {
+
+// Twenty open floors at levels 29 to 200, delivery at 40, level 80.
+const std::string kFullTower =
+    (std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/screenshot/full-tower.scn").string();
+
+bool LoadFullTower(host::Session& session, benchmark::State& state) {
+    std::ifstream in(kFullTower);
+    std::stringstream text;
+    text << in.rdbuf();
+    host::ScriptError err;
+    auto lines = host::ParseScript(text.str(), err);
+    if (!lines) {
+        state.SkipWithError(("cannot read " + kFullTower).c_str());
+        return false;
+    }
+    host::ScriptRunner runner(session);
+    runner.writeOut = [](const std::string&) {};
+    if (runner.Run(*lines, kFullTower) != 0) {
+        state.SkipWithError("the full-tower script failed");
+        return false;
+    }
+    return true;
+}
+
+// Both bars of every floor full.
+void FillBars() {
+    for (auto& obj : SaveManager::SM->workersMachinery) {
+        auto* line = obj->GetComponent<WorkerMachineryBehavior>();
+        for (MachineryAcceleration* bar : {line->machineryAcceleration.get(), line->machineryHorizontalAcceleration.get()})
+            for (int i = 0; i < 20; ++i) bar->OnActiveAcceleration();
+    }
+}
+
+int BoxesInFlight() {
+    int n = GameManager::GM->liftForAllBoxes->childCount();
+    for (auto& obj : SaveManager::SM->workersMachinery) n += obj->GetComponent<WorkerMachineryBehavior>()->rootBoxesSapwn->childCount();
+    return n;
+}
+
+// One frame with every floor producing at full speed and the lift full of boxes from every
+// floor (the top floor's take 30 s to come down, so the tower plays 40 s first).
+void BM_FullTowerFrame(benchmark::State& state) {
+    host::Session session({"memory", 1, "complete", false});
+    if (!LoadFullTower(session, state)) return;
+    engine::Runtime& rt = session.runtime();
+    for (int i = 0; i < 40 * 60; ++i) {
+        if (i % 600 == 0) FillBars();
+        rt.Step(1.f / 60);
+    }
+    long frame = 0;
+    for (auto _ : state) {
+        if (++frame % 600 == 0) FillBars();  // a bar loses a tenth a second
+        rt.Step(1.f / 60);
+    }
+    state.counters["boxes"] = BoxesInFlight();
+}
+BENCHMARK(BM_FullTowerFrame)->Unit(benchmark::kMicrosecond)->MinTime(2);
+
+// One save of the full tower on the SQLite store: the record, the date, the level, in one
+// transaction.
+void BM_SaveOnSqlite(benchmark::State& state) {
+    std::string dir = (std::filesystem::temp_directory_path() / "zv-bench-save-XXXXXX").string();
+    if (!::mkdtemp(dir.data())) {
+        state.SkipWithError("mkdtemp failed");
+        return;
+    }
+    {
+        host::Session session({dir + "/save.db", 1, "complete", false});
+        if (LoadFullTower(session, state)) {
+            SaveManager& sm = *SaveManager::SM;
+            GameManager::GM->storageBoxesProfits.assign(40, 1e20);
+            GameManager::GM->amountBoxesStore = 40;
+            for (auto _ : state) sm.Save();
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_SaveOnSqlite)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
