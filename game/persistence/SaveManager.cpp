@@ -217,7 +217,8 @@ void SaveManager::RestoreFloors() {
         return 0;
     };
 
-    for (int i = 0; i < open; ++i) {
+    int restored = 0;
+    for (int i = 0; i < open; ++i, ++restored) {
         if (i >= static_cast<int>(products.size())) {
             engine::Log::Info("break getsavedProducts.Length = " + std::to_string(products.size()) + " i = " + std::to_string(i));
             break;
@@ -253,7 +254,7 @@ void SaveManager::RestoreFloors() {
     // Fewer worker or wall entries than open floors: the lists are completed with item 0,
     // as the load rebuilds them when no worker entry exists at all.
     auto pad = [&](const char* key, const std::vector<std::string>& entries) {
-        if (entries.size() >= static_cast<std::size_t>(open)) return;
+        if (restored == 0 || entries.size() >= static_cast<std::size_t>(open)) return;
         store.SetString(key, store.GetString(key) + Repeat("0,", open - static_cast<int>(entries.size())));
         engine::Log::Warning(std::string("Save: ") + key + " holds " + std::to_string(entries.size()) + " entries for " +
                              std::to_string(open) + " open floors; the missing ones are 0");

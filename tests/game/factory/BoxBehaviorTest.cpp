@@ -12,16 +12,21 @@ struct Sample {
     std::string sprite;
     engine::GameObject* parent;
     float speed;
+    engine::Vec2 size;
+    engine::Vec3 pointDown;
+    int signY, signX, signY2;
 };
 
-// Every frame of one box's journey, as it stands after the frame's per-frame steps.
-std::vector<Sample> Ride(Factory& f, BoxBehavior* box, float dt = 1.f / 60) {
+// Every frame of one box's journey (until it is stored, or `frames`), as it stands after
+// the frame's per-frame steps. The box is gone afterwards: read it through the samples.
+std::vector<Sample> Ride(Factory& f, BoxBehavior* box, float dt = 1.f / 60, int frames = 2000) {
     std::vector<Sample> samples;
     engine::Ref<engine::GameObject> obj(box->gameObject());
-    for (int i = 0; i < 2000 && obj && !obj->IsDestroyed(); ++i) {
+    for (int i = 0; i < frames && obj && !obj->IsDestroyed(); ++i) {
         f.Frames(1, dt);
         if (!obj || obj->IsDestroyed()) break;
-        samples.push_back({obj->localPosition, box->spriteBox->spriteName(), obj->parent(), box->boxSpeedMove});
+        samples.push_back({obj->localPosition, box->spriteBox->spriteName(), obj->parent(), box->boxSpeedMove, obj->sizeDelta,
+                           box->pointDown, box->rightDirSignY, box->rightDirSignX, box->rightDirSignY2});
     }
     return samples;
 }
@@ -50,16 +55,16 @@ TEST(BoxBehavior, ADropThatPassesItsTargetEndsOnIt) {
     BoxBehavior* box = f.OneBox();
     EXPECT_NEAR(box->gameObject()->localPosition.x, 55, 1e-4f);  // 0.05 right and 0.3 below the machine
     EXPECT_NEAR(box->gameObject()->localPosition.y, -20, 1e-4f);
-    auto samples = Ride(f, box, 0.1f);  // 15 units a frame: -20, -35 (passed), then put back
-    ASSERT_GE(samples.size(), 2u);
+    auto samples = Ride(f, box, 0.1f, 2);  // 15 units a frame: -20, -35 (passed), then put back
+    ASSERT_EQ(samples.size(), 2u);
     EXPECT_NEAR(samples[0].local.y, -35, 1e-3f);
-    EXPECT_EQ(box->pointDown.y, -30);
-    EXPECT_NEAR(box->pointDown.x, 55, 1e-4f);
-    EXPECT_EQ(box->rightDirSignY, 1);
+    EXPECT_EQ(samples[0].pointDown.y, -30);
+    EXPECT_NEAR(samples[0].pointDown.x, 55, 1e-4f);
+    EXPECT_EQ(samples[0].signY, 1);
     // Back on y -30, and the conveyor took its first step in the same frame.
     EXPECT_NEAR(samples[1].local.y, -30, 1e-3f);
     EXPECT_NEAR(samples[1].local.x, 40, 1e-3f);
-    EXPECT_EQ(box->rightDirSignX, 1);
+    EXPECT_EQ(samples[1].signX, 1);
 }
 
 TEST(BoxBehavior, PackedExactlyOnceOnTheFirstConveyorFrameAtOrLeftOfThirty) {
@@ -77,8 +82,8 @@ TEST(BoxBehavior, PackedExactlyOnceOnTheFirstConveyorFrameAtOrLeftOfThirty) {
         // The test runs before the frame's step: on the frame's starting x.
         EXPECT_LE(samples[packed - 1].local.x, 30.f);
         EXPECT_GT(samples[packed - 2].local.x, 30.f);
-        EXPECT_NEAR(box->gameObject()->sizeDelta.x, 42.056f, 1e-4f);
-        EXPECT_NEAR(box->gameObject()->sizeDelta.y, 31.011f, 1e-4f);
+        EXPECT_NEAR(samples[packed].size.x, 42.056f, 1e-4f);
+        EXPECT_NEAR(samples[packed].size.y, 31.011f, 1e-4f);
         for (std::size_t i = packed; i < samples.size(); ++i)
             EXPECT_TRUE(samples[i].sprite == "box_packed" || samples[i].sprite == "box_lift");
         int packerPlays = 0, workerPlays = 0;
@@ -103,12 +108,14 @@ TEST(BoxBehavior, TheConveyorsEndHandsTheBoxToTheLiftAxisAtLiftSpeed) {
     EXPECT_LT(last.local.x, -225.f);
     EXPECT_GE(last.local.x, -230.4f - 5);
     EXPECT_EQ(samples[onLift].sprite, "box_lift");
-    EXPECT_EQ(box->rightDirSignY2, 1);
+    EXPECT_EQ(samples[onLift].signY2, 1);
     for (std::size_t i = onLift; i < samples.size(); ++i) {
         EXPECT_NEAR(samples[i].local.x, -0.44f, 1e-6f);
         EXPECT_EQ(samples[i].speed, 1.5f);
         EXPECT_EQ(samples[i].local.z, 0.f);
-        if (i > onLift) EXPECT_NEAR(samples[i - 1].local.y - samples[i].local.y, 1.5f / 60, 1e-5f);  // lift units a frame
+        if (i > onLift) {
+            EXPECT_NEAR(samples[i - 1].local.y - samples[i].local.y, 1.5f / 60, 1e-5f);  // lift units a frame
+        }
     }
     // It entered where it left the floor: floor 0's belt is 1.7 lift units above the storage.
     EXPECT_NEAR(samples[onLift].local.y, -14.3f - 1.5f / 60, 2e-3f);

@@ -51,8 +51,11 @@ TEST(MoveToCoinsTopPanel, ClosingPaysTheAmountOnceWhenTheCoinArrivesAndCountsUp)
     EXPECT_FALSE(p.Root()->activeSelf());
     EXPECT_EQ(p.reward->panelReward->color, (engine::Color{0, 0, 0, 0.713f}));
     for (auto& child : p.reward->panelReward->gameObject()->children()) {
-        if (auto* image = child->GetComponent<engine::Image>()) EXPECT_EQ(image->color.a, 1.f) << child->name;
-        else if (auto* text = child->GetComponent<engine::Text>()) EXPECT_EQ(text->color.a, 1.f) << child->name;
+        if (auto* image = child->GetComponent<engine::Image>()) {
+            EXPECT_EQ(image->color.a, 1.f) << child->name;
+        } else if (auto* text = child->GetComponent<engine::Text>()) {
+            EXPECT_EQ(text->color.a, 1.f) << child->name;
+        }
     }
     EXPECT_TRUE(p.Close()->interactable);
 }
