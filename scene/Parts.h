@@ -1,5 +1,7 @@
 #pragma once
 // The pieces of the game scene, built in this order by BuildGameScene and then wired.
+#include <string>
+
 #include "engine/GameObject.h"
 
 namespace engine {
@@ -67,5 +69,13 @@ void BuildHud(Built& b);
 void BuildTower(Built& b);
 // Upgrade, choice, bonus, reward and debug panels, and the tutorial's hints.
 void BuildPanels(Built& b);
+// One upgrade panel (scene/UpgradePanel.cpp); rows: 2 for a floor, 1 for delivery.
+UIUpdateBehavior* BuildUpgradePanel(Built& b, const std::string& name, const std::string& tag, int rows);
+// The product, worker and wall choice (scene/Choice.cpp), with the tick mark "Daw".
+void BuildChoicePanel(Built& b);
+// The press handlers that open the upgrade panels, once both exist.
+void WireUpgrades(Built& b);
+// The covers' purchases, the floor video routing and the tower layout (scene/Floors.cpp).
+void WireFloors(Built& b);
 
 }  // namespace scene

@@ -21,6 +21,8 @@ public:
     // Length of the last absence, in 100-ns ticks.
     std::int64_t timeDifference = 0;
     engine::Ref<CarArrivalTime> carArrivalTime;
+    // The floor whose price is paid and whose choice is not finished yet, or -1.
+    int pendingFloor = -1;
 
     void Save();
     void LoadSave();

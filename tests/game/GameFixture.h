@@ -23,10 +23,13 @@
 #include "game/persistence/UIGetBonusCoins.h"
 #include "game/progression/Lvl.h"
 #include "game/progression/UIChooseProduct.h"
+#include "game/progression/UISetFloors.h"
 #include "game/shell/SoundManager.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/upgrades/UIUpdateBehavior.h"
 #include "game/upgrades/UpdateData.h"
+#include "game/progression/ChoicePanelParts.h"
+#include "game/upgrades/UpgradePanelParts.h"
 
 namespace fixture {
 
@@ -90,12 +93,16 @@ struct MiniGame {
         lvl->lvlUp->interactable = false;
         With<engine::Animator>(up)->SetEnabled(false);
 
-        floors = Child(s, canvas, "Floors");
+        // Tower root, its parent and the scroll content, as the tower layout expects.
+        floors = Child(s, Child(s, Child(s, canvas, "Content"), "Tower"), "Floors");
         for (int i = 0; i < floorCount; ++i) AddFloor(i);
+        With<UISetFloors>(floors);
         ud->GlowClock = Upgradeable(canvas, "运货");
 
         floorPanel = Panel(canvas, "PanelUpdateFloor", "UpdateFloor");
         deliveryPanel = Panel(canvas, "PanelUpdateDelivery", "UpdateDelivery");
+        UpgradePanelParts(s, *floorPanel, 2);
+        UpgradePanelParts(s, *deliveryPanel, 1);
         gm->uiUpdateBehavior = floorPanel;
 
         engine::GameObject* bonusPanel = Child(s, canvas, "PanelBonusLvlUp");
@@ -107,7 +114,7 @@ struct MiniGame {
         lvl->panelBonusLvlUp = bonusPanel;
 
         choice = Child(s, canvas, "PanelChooseItem");
-        With<UIChooseProduct>(choice);
+        ChoicePanel(rt, choice, *ud);
         choice->SetActive(false);
         gm->panelChooseItem = choice;
         gm->rewardPanel = With<MoveToCoinsTopPanel>(Child(s, canvas, "Reward"));
@@ -157,10 +164,12 @@ struct MiniGame {
     void AddFloor(int index) {
         engine::Scene& s = rt.scene();
         engine::GameObject* floor = Child(s, floors, "Floor" + std::to_string(index));
-        Child(s, floor, "Wall");
+        engine::GameObject* wall = Child(s, floor, "Wall");
         engine::Button* machine = Upgradeable(floor, "FLOOR");
         auto* wmb = With<WorkerMachineryBehavior>(machine->gameObject());
         wmb->costProductUI = With<engine::Text>(Child(s, machine->gameObject(), "Price"));
+        wmb->wall = With<engine::Image>(wall);
+        wmb->worker = With<engine::Image>(Child(s, machine->gameObject(), "Worker"));
         wmb->SetEnabled(false);
         engine::GameObject* cover = Child(s, floor, "Cover");
         Child(s, cover, "Back");
