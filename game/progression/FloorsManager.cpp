@@ -12,8 +12,8 @@ void FloorsManager::Awake() { In = this; }
 void FloorsManager::Start() {
     const SaveManager& sm = *SaveManager::SM;
     const int pending = sm.pendingFloor;
-    // Only a floor that is not open yet; anything else is not a purchase of this tower.
-    if (pending < GameManager::GM->openFloors || pending >= static_cast<int>(sm.emptyFloors.size())) return;
+    // Only the next floor can have been bought: the tower shows no cover above it.
+    if (pending != GameManager::GM->openFloors || pending >= static_cast<int>(sm.emptyFloors.size())) return;
     engine::Log::Info("reopening the choice of the paid floor " + std::to_string(pending));
     sm.emptyFloors[static_cast<std::size_t>(pending)]->GetComponent<InicCostEmptyFloor>()->OpenChoice();
 }

@@ -45,9 +45,12 @@ inline UIChooseProduct* ChoicePanel(engine::Runtime& rt, engine::GameObject* pan
         lock->SetActive(false);
         c->unLockImg.push_back(lock);
     }
+    // As the scene has them: only "next" on the first page.
     c->buttonPrevious = s.Create("Previous", panel);
     c->buttonNext = s.Create("Next", panel);
     c->buttonDone = s.Create("Done", panel);
+    c->buttonPrevious->SetActive(false);
+    c->buttonDone->SetActive(false);
     return c;
 }
 
