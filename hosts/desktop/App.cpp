@@ -104,6 +104,8 @@ bool App::OpenWindow(std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The hidden window of a screenshot needs no GPU driver behind its surface.
+    if (offscreen_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::string first = SDL_GetError();
         // Screenshots and benchmarks also work without a display.
@@ -132,7 +134,9 @@ bool App::OpenWindow(std::string& error) {
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
     Uint32 rflags = SDL_RENDERER_TARGETTEXTURE | (offscreen_ ? 0 : SDL_RENDERER_PRESENTVSYNC);
-    sdl_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_ACCELERATED);
+    // Screenshots use SDL's own software renderer (unless SDL_RENDER_DRIVER says
+    // otherwise): the same pixels on every machine, and no GPU driver is loaded.
+    if (!offscreen_ || SDL_getenv("SDL_RENDER_DRIVER")) sdl_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_ACCELERATED);
     if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_SOFTWARE);
     if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl_) {

@@ -59,6 +59,8 @@ bool FindFont(const std::string& fromFlag, FontChoice& out, std::string& error) 
         return false;
     }
     out = {Match(FC_WEIGHT_REGULAR), Match(FC_WEIGHT_BOLD), "fontconfig"};
+    // Only the file names are needed from here on; fontconfig's caches can go.
+    FcFini();
     if (out.regular.empty()) {
         error = std::string("font \"") + kFontFamily +
                 "\" not found: install fonts-noto-cjk, or pass --font PATH or set ZARVELLO_FONT";

@@ -22,6 +22,8 @@ fi
 
 # No sound card is needed to take a picture.
 export SDL_AUDIODRIVER=dummy
+# Under the sanitizer build: leaks of system libraries only (see the file).
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan.supp"
 
 shoot() {  # NAME ARGS...: one run of the game under its own virtual display
     local name=$1

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Animation.h"
 #include "engine/Runtime.h"
 #include "engine/UI.h"
 #include "hosts/desktop/FontFinder.h"
@@ -226,4 +227,25 @@ TEST_F(DesktopRenderer, LabelAlignmentPlacesTheText) {
     Draw();
     EXPECT_EQ(LitIn({-170, 35}, {60, 30}), 0);
     EXPECT_GT(LitIn({170, -35}, {60, 30}), 20);
+}
+
+TEST_F(DesktopRenderer, ParticleStandInsDrawOnlyWhilePlaying) {
+    for (const char* name : {"Fireworks", "CoinBurst", "Sparkles"}) {
+        GameObject* o = rt_.scene().Create(name, root_);
+        o->sizeDelta = {200, 200};
+        auto* ps = o->AddComponent<engine::ParticleSystem>();
+        ps->duration = 2;
+        rt_.Step(0.1f);
+        Draw();
+        EXPECT_EQ(LitIn({0, 0}, {540, 960}), 0) << name << " before it plays";
+        ps->Play();
+        for (int i = 0; i < 10; ++i) rt_.Step(0.05f);
+        Draw();
+        EXPECT_GT(LitIn({0, 0}, {540, 960}), 20) << name << " while it plays";
+        ps->Stop();
+        Draw();
+        EXPECT_EQ(LitIn({0, 0}, {540, 960}), 0) << name << " once stopped";
+        rt_.scene().Destroy(o);
+        rt_.scene().FlushDestroyed();
+    }
 }
