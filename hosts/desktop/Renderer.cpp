@@ -101,11 +101,11 @@ float Hash01(std::uint32_t a, std::uint32_t b) {
     return (h >> 8) / 16777216.f;
 }
 
-bool NameHas(const engine::GameObject& o, const char* word) {
+// Case-blind search of a lower-case word in the object's or its parent's name.
+bool NameHas(const engine::GameObject& o, std::string_view word) {
     auto has = [word](const std::string& name) {
-        std::string low(name);
-        for (char& c : low) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return low.find(word) != std::string::npos;
+        auto eq = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; };
+        return std::search(name.begin(), name.end(), word.begin(), word.end(), eq) != name.end();
     };
     return has(o.name) || (o.parent() && has(o.parent()->name));
 }
