@@ -214,13 +214,14 @@ bool App::Init(int& code) {
     if (o_.reset) session_->store().DeleteAll();
 
     audio_ = std::make_shared<SdlAudioOut>();
-    if (!o_.mute && !offscreen_ && o_.benchFrames == 0) {
+    if (!o_.mute && !offscreen_) {
         if (!audio_->Open(error)) std::fprintf(stderr, "zarvello: no sound (%s)\n", error.c_str());
     }
     // Rewarded videos of the simulated SDK (policy "ask") play in the overlay.
     session_->sdk().activity().presentVideo = [this](int placement) {
         VideoOverlay::Request r;
         r.seconds = kVideoSeconds;
+        r.picture = art::BuildLibrary().Get(std::to_string(++videos_ * 7 % 40));
         r.onClose = [this, placement](bool watched) {
             if (session_) session_->sdk().activity().FinishVideo(placement, watched);
         };
@@ -231,6 +232,7 @@ bool App::Init(int& code) {
         VideoOverlay::Request r;
         r.seconds = kVideoSeconds;
         r.title = "广告（预览）";
+        r.picture = art::BuildLibrary().Get("27");
         overlay_.Show(std::move(r));
     }
     return true;
@@ -278,6 +280,9 @@ void App::HandleEvent(const SDL_Event& e) {
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
                 if (!overlay_.Back()) rt.QueueKeyDown(engine::KeyCode::Escape);
+            } else if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat && !offscreen_) {
+                bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -336,10 +341,11 @@ void App::Pace() {
     }
 }
 
-void App::Present(float realDt) {
+void App::Present(float realDt, bool pump) {
     WireSession();
-    PumpEvents();
-    overlay_.Update(realDt);
+    if (pump) PumpEvents();
+    // A video pauses with the game, as it would in the background on a phone.
+    if (!session_->runtime().paused) overlay_.Update(realDt);
     audio_->Collect();
     if (minimised_) return;
     Render();
@@ -381,11 +387,15 @@ int App::Loop() {
         // dragged window) does not jump the game.
         float dt = static_cast<float>(std::min(0.1, Seconds(now - lastFrame_)));
         lastFrame_ = now;
+        // Input first, so a click reaches the game in the frame it happened.
+        PumpEvents();
+        if (closed_) break;
         engine::Runtime& rt = session_->runtime();
         if (!rt.paused) session_->Step(dt);
         if (rt.quitRequested) break;
-        Present(dt);
-        if (minimised_) SDL_WaitEventTimeout(nullptr, 100);
+        Present(dt, false);
+        // A paused game (minimised or in the background) only waits for the player.
+        if (rt.paused) SDL_WaitEventTimeout(nullptr, 100);
         else Pace();
     }
     return kExitOk;
@@ -412,7 +422,8 @@ int App::Screenshot() {
                                 {"text", d.text},
                                 {"sprite", d.sprite},
                                 {"rect", {d.rect.x, d.rect.y, d.rect.w, d.rect.h}},
-                                {"color", {d.color.r, d.color.g, d.color.b, d.color.a}}});
+                                {"color", {d.color.r, d.color.g, d.color.b, d.color.a}},
+                                {"cover", d.cover}});
             std::ofstream f(o_.layout, std::ios::binary);
             f << j.dump(1) << "\n";
             if (!f) {
@@ -461,10 +472,12 @@ int App::Bench() {
         "bench: %d frames, %s, renderer %s, %dx%d px\n"
         "  cpu per frame: %.3f ms in all (process), game step %.3f ms, draw+present %.3f ms (main thread)\n"
         "  wall per frame: %.3f ms (%.1f frames/s)\n"
-        "  drawn per frame: %d objects visited, %d images, %d labels, %d particle effects, %d culled\n",
+        "  drawn per frame: %d objects visited, %d images, %d labels, %d particle effects, %d culled\n"
+        "  sound: %s\n",
         n, o_.noDraw ? "drawing nothing" : "drawing the scene", info.name, viewport_.pixelWidth(),
         viewport_.pixelHeight(), procCpu * 1000 / n, stepCpu * 1000 / n, drawCpu * 1000 / n, wall * 1000 / n,
-        n / wall, last.objects, last.images, last.texts, last.particles, last.culled);
+        n / wall, last.objects, last.images, last.texts, last.particles, last.culled,
+        audio_->open() ? SDL_GetCurrentAudioDriver() : "off");
     return kExitOk;
 }
 

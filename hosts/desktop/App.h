@@ -52,7 +52,7 @@ private:
     int Bench();
 
     // One displayed frame around a session step that has already run.
-    void Present(float realDt);
+    void Present(float realDt, bool pump = true);
     void PumpEvents();
     void HandleEvent(const SDL_Event& e);
     void SetPaused(bool paused);
@@ -73,6 +73,7 @@ private:
     std::unique_ptr<PointerRouter> router_;
     engine::Runtime* wired_ = nullptr;  // the runtime the router and audio are attached to
     VideoOverlay overlay_;
+    int videos_ = 0;  // picks a different product for each video
     bool closed_ = false;     // the window was closed
     bool minimised_ = false;
     bool focusLost_ = false;

@@ -61,6 +61,35 @@ std::vector<std::uint8_t> Bleed(const engine::Sprite& s) {
     return px;
 }
 
+// Nine-slice borders found in the picture itself (sprites carry none): the run of
+// columns (rows) around the centre that repeat the centre one can stretch; what lies
+// outside it are the corners.
+void FindBorder(const engine::Sprite& s, int out[4]) {
+    const int w = s.width, h = s.height;
+    auto px = [&](int x, int y) { return &s.rgba[(static_cast<std::size_t>(y) * w + x) * 4]; };
+    auto same = [](const std::uint8_t* a, const std::uint8_t* b) {
+        for (int k = 0; k < 4; ++k)
+            if (std::abs(a[k] - b[k]) > 10) return false;
+        return true;
+    };
+    auto columnLike = [&](int x, int cx) {
+        for (int y = 0; y < h; ++y)
+            if (!same(px(x, y), px(cx, y))) return false;
+        return true;
+    };
+    auto rowLike = [&](int y, int cy) {
+        for (int x = 0; x < w; ++x)
+            if (!same(px(x, y), px(x, cy))) return false;
+        return true;
+    };
+    int cx = w / 2, cy = h / 2, l = cx, r = cx, t = cy, b = cy;
+    while (l > 0 && columnLike(l - 1, cx)) --l;
+    while (r < w - 1 && columnLike(r + 1, cx)) ++r;
+    while (t > 0 && rowLike(t - 1, cy)) --t;
+    while (b < h - 1 && rowLike(b + 1, cy)) ++b;
+    out[0] = l, out[1] = t, out[2] = w - 1 - r, out[3] = h - 1 - b;
+}
+
 // Small deterministic hash for particle scatter.
 float Hash01(std::uint32_t a, std::uint32_t b) {
     std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u + (a << 6) + (a >> 2));
@@ -72,11 +101,11 @@ float Hash01(std::uint32_t a, std::uint32_t b) {
     return (h >> 8) / 16777216.f;
 }
 
-bool NameHas(const engine::GameObject& o, const char* word) {
+// Case-blind search of a lower-case word in the object's or its parent's name.
+bool NameHas(const engine::GameObject& o, std::string_view word) {
     auto has = [word](const std::string& name) {
-        std::string low(name);
-        for (char& c : low) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return low.find(word) != std::string::npos;
+        auto eq = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; };
+        return std::search(name.begin(), name.end(), word.begin(), word.end(), eq) != name.end();
     };
     return has(o.name) || (o.parent() && has(o.parent()->name));
 }
@@ -118,22 +147,24 @@ Renderer::~Renderer() {
     if (dot_) SDL_DestroyTexture(dot_);
 }
 
-SDL_Texture* Renderer::Texture(const engine::SpritePtr& sprite) {
+Renderer::SpriteEntry& Renderer::Entry(const engine::SpritePtr& sprite) {
     auto it = sprites_.find(sprite.get());
-    if (it != sprites_.end()) return it->second.texture;
-    SDL_Texture* tex = nullptr;
-    if (sprite->width > 0 && sprite->height > 0 &&
-        sprite->rgba.size() >= static_cast<std::size_t>(sprite->width) * sprite->height * 4) {
-        tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sprite->width, sprite->height);
-        if (tex) {
+    if (it != sprites_.end()) return it->second;
+    SpriteEntry e{sprite, nullptr, 0};
+    const std::size_t n = static_cast<std::size_t>(std::max(0, sprite->width)) * std::max(0, sprite->height);
+    if (n > 0 && sprite->rgba.size() >= n * 4) {
+        e.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sprite->width, sprite->height);
+        if (e.texture) {
             std::vector<std::uint8_t> px = Bleed(*sprite);
-            SDL_UpdateTexture(tex, nullptr, px.data(), sprite->width * 4);
-            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+            SDL_UpdateTexture(e.texture, nullptr, px.data(), sprite->width * 4);
+            SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
         }
+        std::size_t solid = 0;
+        for (std::size_t i = 0; i < n; ++i) solid += sprite->rgba[i * 4 + 3] >= 128;
+        e.coverage = static_cast<float>(solid) / n;
     }
-    sprites_.emplace(sprite.get(), SpriteEntry{sprite, tex});
-    return tex;
+    return sprites_.emplace(sprite.get(), std::move(e)).first->second;
 }
 
 void Renderer::SetClip(const PixelRect& c) {
@@ -312,8 +343,13 @@ void Renderer::DrawImage(const engine::GameObject& o, const engine::Image& img, 
     if (c.a <= 0.002f) return;
     ++stats_.images;
     SetClip(clip);
-    SDL_Texture* tex = sprite ? Texture(sprite) : nullptr;
-    if (record) Record(&o, "image", "", sprite ? sprite->name : "", rect.Intersect(clip), c);
+    SpriteEntry* entry = sprite ? &Entry(sprite) : nullptr;
+    SDL_Texture* tex = entry ? entry->texture : nullptr;
+    if (record) {
+        bool partial = img.type == engine::Image::Type::Filled && img.fillAmount() < 1;
+        float cover = (entry ? entry->coverage : 1.f) * c.a * (partial ? img.fillAmount() : 1.f);
+        Record(&o, "image", "", sprite ? sprite->name : "", rect.Intersect(clip), c, cover);
+    }
     if (!tex) {
         // No sprite: a plain rectangle in the image's colour.
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
@@ -346,14 +382,14 @@ void Renderer::DrawImage(const engine::GameObject& o, const engine::Image& img, 
             return;
         }
         case Type::Sliced: {
-            // No border data on sprites: a quarter of the shorter side is the corner,
-            // shrunk when the rect is too small for two.
-            float b = std::floor(std::min(sw, sh) / 4);
-            float bx = std::min(b * vp_.scale(), rect.w / 2), by = std::min(b * vp_.scale(), rect.h / 2);
-            float bu = b / sw, bv = b / sh;
-            float xs[4] = {rect.x, rect.x + bx, rect.x + rect.w - bx, rect.x + rect.w};
-            float ys[4] = {rect.y, rect.y + by, rect.y + rect.h - by, rect.y + rect.h};
-            float us[4] = {0, bu, 1 - bu, 1}, vs[4] = {0, bv, 1 - bv, 1};
+            // Corners keep their size (one sprite pixel per canvas unit, smaller when
+            // the rect is smaller than the sprite); edges and centre stretch.
+            int* bd = entry->border;
+            if (bd[0] < 0) FindBorder(*sprite, bd);
+            float k = std::min({1.f, std::abs(size.x) / sw, std::abs(size.y) / sh}) * vp_.scale();
+            float xs[4] = {rect.x, rect.x + bd[0] * k, rect.x + rect.w - bd[2] * k, rect.x + rect.w};
+            float ys[4] = {rect.y, rect.y + bd[1] * k, rect.y + rect.h - bd[3] * k, rect.y + rect.h};
+            float us[4] = {0, bd[0] / sw, 1 - bd[2] / sw, 1}, vs[4] = {0, bd[1] / sh, 1 - bd[3] / sh, 1};
             for (int j = 0; j < 3; ++j)
                 for (int i = 0; i < 3; ++i) {
                     PixelRect d{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
@@ -418,11 +454,12 @@ void Renderer::DrawTextTexture(const TextTexture& t, float k, const PixelRect& r
 void Renderer::DrawLabel(const Label& t, const engine::GameObject* o, Vec2 localSize, float unitScale,
                          const PixelRect& rect, const PixelRect& clip) {
     if (t.color.a <= 0.002f) return;
-    // Lay out at the pixel scale rounded to eighths, so a scale tween reuses a few
-    // textures instead of making one per frame; the rest is a small stretch.
+    // Lay out at the window's exact scale (crisp glyphs) times the object's scale
+    // rounded to eighths, so a scale tween reuses a few textures instead of making one
+    // per frame; the rest is a small stretch.
     const float px = unitScale * vp_.scale();
     if (px <= 0) return;
-    const float q = std::max(0.125f, std::round(px * 8) / 8);
+    const float q = vp_.scale() * std::max(0.125f, std::round(unitScale * 8) / 8);
     TextRequest req;
     req.text = t.text;
     req.pixelSize = std::max(1, static_cast<int>(std::lround(t.fontSize * q)));
@@ -553,9 +590,13 @@ void Renderer::FillRect(Vec2 centre, Vec2 size, Color c) {
     SDL_RenderFillRectF(r_, &f);
 }
 
-void Renderer::FillCircle(Vec2 centre, float radius, Color c) {
+void Renderer::FillEllipse(Vec2 centre, Vec2 radii, Color c) {
+    if (!dot_ || c.a <= 0.002f) return;
     SetClip(vp_.canvasRect());
-    Dot(centre, radius, c);
+    SDL_SetTextureColorMod(dot_, Byte(c.r), Byte(c.g), Byte(c.b));
+    SDL_SetTextureAlphaMod(dot_, Byte(c.a));
+    SDL_FRect f = ToF(vp_.ToPixels(centre, {2 * radii.x, 2 * radii.y}));
+    SDL_RenderCopyF(r_, dot_, nullptr, &f);
 }
 
 void Renderer::DrawSprite(const engine::SpritePtr& sprite, Vec2 centre, Vec2 size, Color c) {
@@ -576,8 +617,8 @@ void Renderer::DrawText(std::string_view text, Vec2 centre, Vec2 size, int fontS
 }
 
 void Renderer::Record(const engine::GameObject* o, const char* kind, std::string_view text, const std::string& sprite,
-                      const PixelRect& rect, Color c) {
-    record->push_back({o ? o->Path() : std::string("(overlay)"), kind, std::string(text), sprite, rect, c});
+                      const PixelRect& rect, Color c, float cover) {
+    record->push_back({o ? o->Path() : std::string("(overlay)"), kind, std::string(text), sprite, rect, c, cover});
 }
 
 }  // namespace desktop

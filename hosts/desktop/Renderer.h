@@ -31,6 +31,7 @@ struct DrawnElement {
     std::string sprite;
     PixelRect rect;  // on screen, after masks
     engine::Color color;
+    float cover = 1;  // share of the rect it paints opaquely (sprite coverage times alpha)
 };
 
 // Draws the scene generically: every active object in scene order, its Image and Text,
@@ -51,7 +52,8 @@ public:
 
     // Primitives in canvas units, clipped to the canvas (used by overlays).
     void FillRect(engine::Vec2 centre, engine::Vec2 size, engine::Color c);
-    void FillCircle(engine::Vec2 centre, float radius, engine::Color c);
+    void FillCircle(engine::Vec2 centre, float radius, engine::Color c) { FillEllipse(centre, {radius, radius}, c); }
+    void FillEllipse(engine::Vec2 centre, engine::Vec2 radii, engine::Color c);
     void DrawSprite(const engine::SpritePtr& sprite, engine::Vec2 centre, engine::Vec2 size, engine::Color c);
     void DrawText(std::string_view text, engine::Vec2 centre, engine::Vec2 size, int fontSize, engine::Color c,
                   engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter, bool bold = false,
@@ -75,6 +77,8 @@ private:
     struct SpriteEntry {
         engine::SpritePtr keep;  // holds the sprite so its address is never reused
         SDL_Texture* texture = nullptr;
+        float coverage = 1;  // share of pixels at least half opaque
+        int border[4] = {-1, 0, 0, 0};  // left, top, right, bottom for sliced drawing; found on first use
     };
 
     void Visit(const engine::GameObject& o, const Xf& parent, const PixelRect& clip);
@@ -95,10 +99,11 @@ private:
     void Quad(SDL_Texture* tex, const PixelRect& dst, float u0, float v0, float u1, float v1, engine::Color c);
     void RadialFill(SDL_Texture* tex, const PixelRect& dst, float amount, int origin, engine::Color c);
     void Dot(engine::Vec2 canvas, float radiusUnits, engine::Color c);
-    SDL_Texture* Texture(const engine::SpritePtr& sprite);
+    SpriteEntry& Entry(const engine::SpritePtr& sprite);
+    SDL_Texture* Texture(const engine::SpritePtr& sprite) { return Entry(sprite).texture; }
     void SetClip(const PixelRect& clip);
     void Record(const engine::GameObject* o, const char* kind, std::string_view text, const std::string& sprite,
-                const PixelRect& rect, engine::Color c);
+                const PixelRect& rect, engine::Color c, float cover = 0);
 
     SDL_Renderer* r_;
     TextCache& text_;

@@ -84,10 +84,15 @@ void VideoOverlay::Draw(Renderer& r) const {
         r.FillRect({screen.x + (a + b) / 2, screen.y}, {b - a, screenSize.y}, bands[n - 1 - c]);
     }
     float hop = std::abs(std::sin(t * 3.2f)) * 40;
-    r.FillCircle({screen.x, screen.y - 95}, 46 - hop * 0.2f, {0, 0, 0, 0.25f});
-    r.FillRect({screen.x, screen.y - 40 + hop}, {96, 86}, {0.55f, 0.36f, 0.2f, 1});
-    r.FillRect({screen.x, screen.y - 40 + hop}, {96, 14}, {0.82f, 0.62f, 0.35f, 1});
-    r.FillRect({screen.x, screen.y - 40 + hop}, {14, 86}, {0.82f, 0.62f, 0.35f, 1});
+    r.FillEllipse({screen.x, screen.y - 92}, {52 - hop * 0.3f, 10 - hop * 0.06f}, {0, 0, 0, 0.3f});
+    if (const engine::SpritePtr& pic = request_.picture) {
+        float k = 120.f / std::max(pic->width, pic->height);
+        r.DrawSprite(pic, {screen.x, screen.y - 25 + hop}, {pic->width * k, pic->height * k}, {1, 1, 1, 1});
+    } else {
+        r.FillRect({screen.x, screen.y - 40 + hop}, {96, 86}, {0.55f, 0.36f, 0.2f, 1});
+        r.FillRect({screen.x, screen.y - 40 + hop}, {96, 14}, {0.82f, 0.62f, 0.35f, 1});
+        r.FillRect({screen.x, screen.y - 40 + hop}, {14, 86}, {0.82f, 0.62f, 0.35f, 1});
+    }
     r.DrawText(request_.title, {screen.x, screen.y + 110}, {460, 50}, 34, {1, 1, 1, 1},
                engine::TextAnchor::MiddleCenter, true, {0, 0, 0, 0.7f});
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "engine/Sprite.h"
 
 namespace desktop {
 
@@ -16,6 +17,7 @@ public:
     struct Request {
         std::string title = "广告";   // shown at the top of the video
         float seconds = 15;
+        engine::SpritePtr picture;     // what the "video" advertises; a box when null
         // The countdown reached zero (the video was watched to the end).
         std::function<void()> onComplete;
         // The overlay closed; `completed` says whether the end had been reached.

@@ -71,8 +71,11 @@ def clip(rect, w, h):
     return x0, y0, x1, y1
 
 
-def overlaps(a, b):
-    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+def overlap(a, b):
+    """Share of rect a that rect b covers."""
+    ow = min(a[0] + a[2], b[0] + b[2]) - max(a[0], b[0])
+    oh = min(a[1] + a[3], b[1] + b[3]) - max(a[1], b[1])
+    return max(0, ow) * max(0, oh) / max(1e-6, a[2] * a[3])
 
 
 def dist(p, q):
@@ -105,7 +108,8 @@ def main(argv):
         if r[2] < 4 or r[3] < 4:
             continue
         # Skip labels that something drew over: their pixels are not only theirs.
-        if any(overlaps(r, later["rect"]) for later in elements[i + 1:] if later["rect"][2] > 0):
+        # (A hollow frame or a faint glow does not count; a half-dark veil does.)
+        if any(overlap(r, later["rect"]) > 0.15 and later.get("cover", 0) > 0.3 for later in elements[i + 1:]):
             continue
         x0, y0, x1, y1 = clip(r, w, h)
         if x1 - x0 < 4 or y1 - y0 < 4:
@@ -130,34 +134,49 @@ def main(argv):
         problems.append(f"only {checked} Chinese labels could be checked; expected at least 3")
 
     if floors_wanted:
-        shown = []
-        # A floor's rect: the union of what it drew.
-        rects = {}
-        for e in elements:
+        # Each floor: the union of what its subtree drew, and whether its cover showed.
+        floors = {}
+        for i, e in enumerate(elements):
             m = FLOOR.search(e["path"])
-            if not m or e["rect"][2] <= 0:
+            if not m or e["rect"][2] <= 0 or e["rect"][3] <= 0:
                 continue
+            f = floors.setdefault(m.group(1), {"box": None, "covered": False, "last": i})
             x, y, rw, rh = e["rect"]
-            a = rects.get(m.group(1), [x, y, x + rw, y + rh])
-            rects[m.group(1)] = [min(a[0], x), min(a[1], y), max(a[2], x + rw), max(a[3], y + rh)]
-        for path, (x0, y0, x1, y1) in sorted(rects.items()):
-            if x0 >= 0 and y0 >= 0 and x1 <= w and y1 <= h and (y1 - y0) > 60:
-                shown.append((path, clip([x0, y0, x1 - x0, y1 - y0], w, h)))
+            b = f["box"] or [x, y, x + rw, y + rh]
+            f["box"] = [min(b[0], x), min(b[1], y), max(b[2], x + rw), max(b[3], y + rh)]
+            f["covered"] = f["covered"] or "/Cover" in e["path"][len(m.group(1)):]
+            f["last"] = i
+        cols, rows_ = 48, 16
+
+        def sample(path, f):
+            # Grid points of the floor that nothing outside it drew over later.
+            x0, y0, x1, y1 = f["box"]
+            later = [e["rect"] for e in elements[f["last"] + 1:] if not e["path"].startswith(path + "/")]
+            pts = []
+            for j in range(rows_):
+                for i in range(cols):
+                    x = x0 + (x1 - x0) * (i * 2 + 1) / (cols * 2)
+                    y = y0 + (y1 - y0) * (j * 2 + 1) / (rows_ * 2)
+                    hidden = any(r[0] <= x < r[0] + r[2] and r[1] <= y < r[1] + r[3] for r in later)
+                    inside = 0 <= x < w and 0 <= y < h
+                    pts.append(px[int(y)][int(x)] if inside and not hidden else None)
+            return pts
+
+        shown = []
+        for path, f in sorted(floors.items()):
+            if f["covered"]:
+                continue
+            pts = sample(path, f)
+            if sum(p is not None for p in pts) >= len(pts) // 2:
+                shown.append((path, pts))
         if len(shown) < floors_wanted:
-            problems.append(f"{len(shown)} floors fully on screen ({[p for p, _ in shown]}), expected {floors_wanted}")
-
-        def sample(box):
-            x0, y0, x1, y1 = box
-            cols, rows_ = 48, 16
-            return [px[y0 + (y1 - y0) * (j * 2 + 1) // (rows_ * 2)][x0 + (x1 - x0) * (i * 2 + 1) // (cols * 2)]
-                    for j in range(rows_) for i in range(cols)]
-
-        samples = [(p, sample(b)) for p, b in shown]
-        for a in range(len(samples)):
-            for b in range(a + 1, len(samples)):
-                diff = sum(dist(p, q) for p, q in zip(samples[a][1], samples[b][1])) / len(samples[a][1])
-                if diff < 0.05:
-                    problems.append(f"{samples[a][0]} and {samples[b][0]} look alike (mean difference {diff:.3f})")
+            problems.append(f"{len(shown)} open floors in view ({[p for p, _ in shown]}), expected {floors_wanted}")
+        for a in range(len(shown)):
+            for b in range(a + 1, len(shown)):
+                both = [(p, q) for p, q in zip(shown[a][1], shown[b][1]) if p is not None and q is not None]
+                diff = sum(dist(p, q) for p, q in both) / max(1, len(both))
+                if diff < 0.06:
+                    problems.append(f"{shown[a][0]} and {shown[b][0]} look alike (mean difference {diff:.3f})")
 
     for p in problems:
         print(f"{name}: {p}")

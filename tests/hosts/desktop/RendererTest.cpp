@@ -249,3 +249,26 @@ TEST_F(DesktopRenderer, ParticleStandInsDrawOnlyWhilePlaying) {
         rt_.scene().FlushDestroyed();
     }
 }
+
+TEST_F(DesktopRenderer, SlicedImagesKeepTheirCornersAndStretchTheMiddle) {
+    // A 30x30 picture: a red frame 10 pixels wide around a white middle.
+    auto s = engine::Sprite::Make("frame", 30, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) {
+            bool edge = x < 10 || y < 10 || x >= 20 || y >= 20;
+            std::uint8_t* p = &s->rgba[(y * 30 + x) * 4];
+            p[0] = 255, p[1] = edge ? 0 : 255, p[2] = edge ? 0 : 255, p[3] = 255;
+        }
+    GameObject* panel = Box("Panel", root_, {0, 0}, {200, 100}, {1, 1, 1, 1});
+    auto* img = panel->GetComponent<engine::Image>();
+    img->sprite = s;
+    img->type = engine::Image::Type::Sliced;
+    Draw();
+    ExpectColour(At({-95, 0}), {1, 0, 0, 1}, "left edge, 5 units in");
+    ExpectColour(At({-85, 0}), {1, 1, 1, 1}, "15 units in: already the middle");
+    ExpectColour(At({0, 45}), {1, 0, 0, 1}, "top edge");
+    ExpectColour(At({0, 30}), {1, 1, 1, 1}, "below the top edge");
+    img->type = engine::Image::Type::Simple;  // stretched, the frame grows with the rect
+    Draw();
+    ExpectColour(At({-85, 0}), {1, 0, 0, 1}, "simple: stretched frame");
+}
