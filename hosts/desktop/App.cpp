@@ -280,9 +280,6 @@ void App::HandleEvent(const SDL_Event& e) {
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
                 if (!overlay_.Back()) rt.QueueKeyDown(engine::KeyCode::Escape);
-            } else if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat && !offscreen_) {
-                bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:

@@ -101,7 +101,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
 std::string HelpText() {
     return R"(Usage: zarvello [OPTION]...
 Plays Zarvello in a window. Mouse: press = touch, drag or wheel = scroll the tower;
-Escape = the back key; F11 = full screen.
+Escape = the back key. The window can be resized; the game keeps its portrait shape.
 
   --store PATH         the save: a SQLite file, or 'memory' for a game that is not kept
                        (default: $XDG_DATA_HOME/zarvello/zarvello.db)
