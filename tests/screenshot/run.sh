@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Screenshot test of the desktop host: renders a new game's first screen and a saved
-# game with several open floors under a virtual X display, then checks the pictures
+# Screenshot test of the desktop host: renders a new game's first screen, a saved game
+# with several open floors and a rewarded video's overlay under a virtual X display,
+# then checks the pictures
 # against the layouts the game wrote (check.py). The PNGs stay in OUT for CI.
 # Usage: run.sh ZARVELLO_BINARY OUT_FOLDER
 set -euo pipefail
@@ -39,6 +40,7 @@ shoot() {  # NAME ARGS...: one run of the game under its own virtual display
 
 shoot new-game --frames 90
 shoot floors --script "$here/floors.scn" --frames 1
+shoot video --script "$here/video.scn" --sdk-auto ask --frames 1
 
 status=0
 # The command line: a missing font is one clear line and exit status 2, no crash.
@@ -53,6 +55,7 @@ fi
 "$bin" --version | grep -q '^zarvello [0-9]' || { echo "--version prints no version" >&2; status=1; }
 
 python3 "$here/check.py" "$out/new-game.png" "$out/new-game.json" --name new-game || status=1
+python3 "$here/check.py" "$out/video.png" "$out/video.json" --name video --expect-text "看完视频即可获得奖励" || status=1
 # The floors picture needs a game that restores saved floors; the headless runner
 # beside the binary says whether this build does.
 sim="$(dirname "$bin")/zarvello-sim"
