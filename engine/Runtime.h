@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -86,6 +87,7 @@ public:
     Scene& scene() { return *scene_; }
     TimeState& time() { return time_; }
     TweenManager& tweens() { return *tweens_; }
+    Resources& resources() { return resources_; }
 
     // Services. The runtime starts with in-memory defaults; hosts replace them.
     Store& store() { return *store_; }
@@ -152,6 +154,7 @@ private:
     TimeState time_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<TweenManager> tweens_;
+    Resources resources_;
     std::shared_ptr<Store> store_;
     std::shared_ptr<Clock> clock_;
     std::unique_ptr<Random> random_;

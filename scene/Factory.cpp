@@ -36,6 +36,7 @@
 #include "game/factory/WorkerMachineryBehavior.h"
 #include "scene/Build.h"
 #include "scene/GameScene.h"
+#include "scene/LiftColumn.h"
 #include "scene/Parts.h"
 
 namespace scene {
@@ -158,15 +159,21 @@ void WireLine(WorkerMachineryBehavior& m, const LineParts& p) {
 }
 
 void BuildLift(engine::GameObject* content, float towerBottom, Built& b) {
-    // Down the left of the tower into the storage.
-    engine::GameObject* lift = Node(content, "Lift", {-250, towerBottom + kTowerHeight / 2 - 30}, {40, kTowerHeight + 60});
-    AddImage(lift, "lift");
-    auto* control = lift->AddComponent<VerticalAccelerationClick>();
-    TapControl(lift)->AddListener(Call(control, [](VerticalAccelerationClick& c) { c.UpSpeedBoxes(); }));
+    // Down the left of the tower into the storage: the picture with its touch control,
+    // and the box root beside it, so the picture can follow the tower's height.
+    engine::GameObject* lift = Node(content, "Lift", {-250, towerBottom}, {40, 60});
+    lift->SetSiblingIndex(b.rootFloors->parent()->GetSiblingIndex());  // drawn before the tower
+    engine::GameObject* column = Node(lift, "Column", {0, 0}, {40, 60});
+    AddImage(column, "lift");
+    auto* control = column->AddComponent<VerticalAccelerationClick>();
+    TapControl(column)->AddListener(Call(control, [](VerticalAccelerationClick& c) { c.UpSpeedBoxes(); }));
+    auto* follow = column->AddComponent<LiftColumn>();
+    follow->floors = b.rootFloors;
+    follow->bottom = -60;  // into the top of the storage
 
     // Local units are world units here; the storage point sits in the top of the storage,
     // on the lift's axis.
-    engine::GameObject* boxes = Node(lift, "Boxes", {0, 0}, {0.4f, (kTowerHeight + 60) / 100});
+    engine::GameObject* boxes = Node(lift, "Boxes", {0, 0}, {0.4f, 0.6f});
     boxes->localScale = {100, 100, 1};
     engine::GameObject* storage = content->Find("Ground/Storage");
     const engine::Vec3 drop{lift->position().x, storage->position().y + 0.3f, 0};

@@ -6,12 +6,13 @@
 #include "game/core/GameStartUp.h"
 #include "game/factory/CarArrivalTime.h"
 #include "game/factory/MachineryAcceleration.h"
-#include "game/factory/WorkerMachineryBehavior.h"
 #include "game/factory/MoveToCoinsTopPanel.h"
 #include "game/persistence/DebugSavePanel.h"
 #include "game/persistence/SaveManager.h"
 #include "game/persistence/UIGetBonusCoins.h"
+#include "game/factory/WorkerMachineryBehavior.h"
 #include "game/progression/Lvl.h"
+#include "game/progression/UIChooseProduct.h"
 #include "game/shell/SoundManager.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/upgrades/UIUpdateBehavior.h"
@@ -42,6 +43,12 @@ void Wire(Built& b) {
 
     b.saveManager->carArrivalTime = b.carArrivalTime;
     b.lvl->panelBonusLvlUp = b.bonusLvlUp->gameObject();
+
+    // The tutorial tells the choice's pages apart by their tabs.
+    auto* choice = b.panelChooseItem->GetComponent<UIChooseProduct>();
+    b.tutorial->selectItemImg = choice->topSelectedUI[0];
+    b.tutorial->selectWorkerImg = choice->topSelectedUI[1];
+    b.tutorial->selectWallsImg = choice->topSelectedUI[2];
 }
 }  // namespace
 
@@ -57,6 +64,8 @@ void BuildGameScene(engine::Runtime& rt) {
     BuildHud(b);
     BuildPanels(b);
     BuildTemplates(b);
+    WireUpgrades(b);
+    WireFloors(b);
     Wire(b);
 }
 
@@ -121,6 +130,12 @@ nlohmann::json DumpGameState() {
     }
     state["updates"] = levels;
     if (SaveManager* sm = SaveManager::SM.get()) {
+        json floors = json::array();
+        for (const auto& machine : sm->workersMachinery) {
+            auto* wmb = machine ? machine->GetComponent<WorkerMachineryBehavior>() : nullptr;
+            floors.push_back({{"open", wmb && wmb->enabled()}, {"product", wmb && wmb->spriteBox ? wmb->spriteBox->name : ""}});
+        }
+        state["floors"] = floors;
         state["SaveManager"] = {{"pendingFloor", sm->pendingFloor}, {"testDeletSave", sm->testDeletSave}};
         if (CarArrivalTime* countdown = sm->carArrivalTime.get())
             state["Car"] = {{"time", countdown->time}, {"counting", countdown->enabled()}};
@@ -138,6 +153,17 @@ nlohmann::json DumpGameState() {
         }
         state["lines"] = lines;
         if (GameManager* gm = GameManager::GM.get(); gm && gm->liftForAllBoxes) state["liftBoxes"] = gm->liftForAllBoxes->childCount();
+    }
+    if (GameManager* gm = GameManager::GM.get(); gm && gm->panelChooseItem) {
+        const auto* c = gm->panelChooseItem->GetComponent<UIChooseProduct>();
+        json offers = json::array();
+        for (const auto& sprite : c->selectedProductsUI) offers.push_back(sprite ? sprite->name : "");
+        state["UIChooseProduct"] = {{"choice", static_cast<int>(c->choice)}, {"typeNum", c->typeNum}, {"sNum", c->sNum},
+                                    {"offers", offers}, {"nameUpdate", c->nameUpdate}};
+    }
+    if (UIUpdateBehavior* ub = UIUpdateBehavior::UB.get()) {
+        state["UIUpdateBehavior"] = {{"nameUpdate", ub->nameUpdate}, {"multiplier", ub->multiplier},
+                                     {"currentCostUpdate", ub->currentCostUpdate}, {"tag", ub->panelUpdate ? ub->panelUpdate->tag : ""}};
     }
     if (Tutorial* t = Tutorial::T.get())
         state["Tutorial"] = {{"currentStep", static_cast<int>(t->currentStep)}, {"finished", t->finished}};

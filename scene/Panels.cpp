@@ -11,7 +11,6 @@
 #include "game/persistence/SaveManager.h"
 #include "game/persistence/UIFixSizeDebugSavePanel.h"
 #include "game/persistence/UIGetBonusCoins.h"
-#include "game/progression/UIChooseProduct.h"
 #include "game/progression/UIGetLvl.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/upgrades/UIUpdateBehavior.h"
@@ -24,7 +23,6 @@ namespace scene {
 namespace {
 const engine::Color kDark{0.16f, 0.12f, 0.25f, 1};
 const engine::Color kWhite{1, 1, 1, 1};
-const engine::Color kGreen{0.3f, 0.85f, 0.4f, 1};
 
 engine::GameObject* Close(engine::GameObject* body, engine::GameObject* panel) {
     engine::Button* close = ButtonNode(body, "Close", {body->sizeDelta.x / 2 - 26, body->sizeDelta.y / 2 - 26}, {44, 44}, "close");
@@ -33,46 +31,6 @@ engine::GameObject* Close(engine::GameObject* body, engine::GameObject* panel) {
         if (auto* p = target.get()) p->SetActive(false);
     });
     return close->gameObject();
-}
-
-// One upgrade panel: title, level, a caption and the current and next value per row,
-// the multiplier buttons (named by their level count, 0 for as many as affordable), the
-// price and the buy button.
-UIUpdateBehavior* UpgradePanel(Built& b, const std::string& name, const std::string& tag, int rows) {
-    engine::GameObject* body = PanelNode(b.canvas, name, {470, 620});
-    engine::GameObject* panel = body->parent();
-    panel->tag = tag;
-    auto* ui = panel->AddComponent<UIUpdateBehavior>();
-    ui->panelUpdate = panel;
-
-    ui->_name = TextNode(body, "Title", {0, 270}, {360, 44}, "", 32, kDark);
-    ui->productImage = ImageNode(body, "Product", {-150, 170}, {100, 100}, "");
-    TextNode(body, "LvlCaption", {40, 190}, {160, 30}, "等级", 22, kDark);
-    ui->currentLvl = TextNode(body, "Lvl", {40, 150}, {160, 36}, "1", 30, kDark);
-    for (int r = 0; r < rows; ++r) {
-        engine::GameObject* row = Node(body, "Row" + std::to_string(r), {0, 60.f - 80.f * r}, {420, 70});
-        ui->description.push_back(TextNode(row, "Description", {-130, 0}, {160, 30}, "", 22, kDark));
-        ui->currentData.push_back(TextNode(row, "Current", {20, 0}, {120, 30}, "", 24, kDark));
-        ui->nextData.push_back(TextNode(row, "Next", {150, 0}, {120, 30}, "", 24, kGreen));
-    }
-    engine::GameObject* multipliers = Node(body, "Multipliers", {0, -120}, {420, 60});
-    const char* counts[] = {"1", "10", "100", "0"};
-    for (int i = 0; i < 4; ++i) {
-        std::string label = std::string(counts[i]) == "0" ? "MAX" : std::string("x") + counts[i];
-        engine::Button* m = ButtonNode(multipliers, counts[i], {-150.f + 100.f * i, 0}, {90, 52}, "button_blue", label, 22);
-        if (i == 0) {
-            ui->currentUIImageMuliplier = m->gameObject()->GetComponent<engine::Image>();
-            ui->currentUIImageMuliplier->color = kGreen;
-        }
-    }
-    ui->cost = TextNode(body, "Cost", {0, -190}, {300, 36}, "", 28, kDark);
-    engine::Button* buy = ButtonNode(body, "Buy", {0, -250}, {220, 80}, "button_green", "升级", 30);
-    buy->transition = engine::Button::Transition::SpriteSwap;
-    buy->gameObject()->AddComponent<engine::AudioSource>()->clip = Clip("OnUpgrade");
-    ui->updateButton = buy;
-    Close(body, panel);
-    panel->SetActive(false);
-    return ui;
 }
 
 // A bonus panel with its two buttons, told apart by their tags.
@@ -95,41 +53,6 @@ UIGetBonusCoins* BonusPanel(Built& b, const std::string& name, const std::string
     }
     panel->SetActive(false);
     return bonus;
-}
-
-// Three page tabs, five item slots (image, caption, value, icon, a lock with its video
-// button) and the page buttons. The offers themselves are not drawn yet.
-void ChoicePanel(Built& b) {
-    engine::GameObject* body = PanelNode(b.canvas, "PanelChooseItem", {500, 680});
-    engine::GameObject* panel = body->parent();
-    auto* choice = panel->AddComponent<UIChooseProduct>();
-    TextNode(body, "Title", {0, 300}, {360, 44}, "选择产品", 32, kDark);
-    engine::GameObject* tabs = Node(body, "Tabs", {0, 235}, {450, 60});
-    const char* pages[] = {"产品", "工人", "风格"};
-    for (int i = 0; i < 3; ++i) {
-        engine::GameObject* tab = Node(tabs, "Tab" + std::to_string(i), {-150.f + 150.f * i, 0}, {140, 56});
-        AddImage(tab, i == 0 ? "button_green" : "button_grey");
-        TextNode(tab, "Text", {0, 0}, {120, 40}, pages[i], 24);
-    }
-    engine::GameObject* slots = Node(body, "Slots", {0, 20}, {480, 340});
-    for (int i = 0; i < 5; ++i) {
-        engine::Vec2 pos{-160.f + 160.f * (i % 3), 85.f - 170.f * (i / 3)};
-        engine::Button* slot = ButtonNode(slots, "Slot" + std::to_string(i), pos, {140, 160}, "panel");
-        ImageNode(slot->gameObject(), "Item", {0, 22}, {90, 90}, "")->raycastTarget = false;
-        ImageNode(slot->gameObject(), "Icon", {-50, -48}, {26, 26}, "coin")->raycastTarget = false;
-        TextNode(slot->gameObject(), "Caption", {-8, -48}, {56, 26}, "利润:", 18, kDark);
-        TextNode(slot->gameObject(), "Value", {42, -48}, {56, 26}, "", 18, kDark);
-        engine::GameObject* lock = Node(slot->gameObject(), "Lock", {0, 0}, {140, 160});
-        AddImage(lock, "", {0, 0, 0, 0.5f});
-        ButtonNode(lock, "Video", {0, 0}, {64, 64}, "video");
-        lock->SetActive(false);
-    }
-    ButtonNode(body, "Previous", {-170, -270}, {120, 70}, "button_blue", "<", 30)->gameObject()->SetActive(false);
-    ButtonNode(body, "Next", {170, -270}, {120, 70}, "button_blue", ">", 30);
-    engine::Button* done = ButtonNode(body, "Done", {0, -270}, {180, 70}, "button_green", "确认", 30);
-    done->AddListener(Call(choice, [](UIChooseProduct& c) { c.FinishChoice(); }));
-    panel->SetActive(false);
-    b.panelChooseItem = panel;
 }
 
 DebugSavePanel* SaveLabels(engine::GameObject* parent, const std::string& name, float y) {
@@ -225,9 +148,9 @@ void TutorialHints(Built& b) {
 }  // namespace
 
 void BuildPanels(Built& b) {
-    b.floorPanel = UpgradePanel(b, "PanelUpdateFloor", "UpdateFloor", 2);
-    b.deliveryPanel = UpgradePanel(b, "PanelUpdateDelivery", "UpdateDelivery", 1);
-    ChoicePanel(b);
+    b.floorPanel = BuildUpgradePanel(b, "PanelUpdateFloor", "UpdateFloor", 2);
+    b.deliveryPanel = BuildUpgradePanel(b, "PanelUpdateDelivery", "UpdateDelivery", 1);
+    BuildChoicePanel(b);
     b.offlineEarnings = BonusPanel(b, "PanelOfflineEarnings", "离线收益", false);
     b.bonusLvlUp = BonusPanel(b, "PanelBonusLvlUp", "升级奖励", true);
 

@@ -1,5 +1,7 @@
 #pragma once
 // The pieces of the game scene, built in this order by BuildGameScene and then wired.
+#include <string>
+
 #include "engine/GameObject.h"
 
 namespace engine {
@@ -71,6 +73,14 @@ void BuildHud(Built& b);
 void BuildTower(Built& b);
 // Upgrade, choice, bonus, reward and debug panels, and the tutorial's hints.
 void BuildPanels(Built& b);
+// One upgrade panel (scene/UpgradePanel.cpp); rows: 2 for a floor, 1 for delivery.
+UIUpdateBehavior* BuildUpgradePanel(Built& b, const std::string& name, const std::string& tag, int rows);
+// The product, worker and wall choice (scene/Choice.cpp), with the tick mark "Daw".
+void BuildChoicePanel(Built& b);
+// The press handlers that open the upgrade panels, once both exist.
+void WireUpgrades(Built& b);
+// The covers' purchases, the floor video routing and the tower layout (scene/Floors.cpp).
+void WireFloors(Built& b);
 
 // The production loop (Factory.cpp).
 inline constexpr float kTowerHeight = kFloorHeight * kFloorCount;
@@ -90,7 +100,7 @@ LineParts BuildLine(engine::GameObject* floor);
 void WireLine(WorkerMachineryBehavior& machinery, const LineParts& parts);
 // The box and income-label templates.
 void BuildTemplates(Built& b);
-// The shared lift with its box root (sets b.lift); needs the ground's storage.
+// The shared lift with its box root (sets b.lift); needs the ground's storage and the floors.
 void BuildLift(engine::GameObject* content, float towerBottom, Built& b);
 // The truck, its dock and end point, the manager and the countdown.
 void BuildDelivery(engine::GameObject* ground, Built& b);

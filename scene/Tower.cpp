@@ -8,13 +8,15 @@
 #include "game/upgrades/UpdateData.h"
 #include "scene/Build.h"
 #include "scene/GameScene.h"
+#include "scene/GrowUpwards.h"
 #include "scene/Parts.h"
 
 namespace scene {
 
 namespace {
 const engine::Color kDark{0.16f, 0.12f, 0.25f, 1};
-constexpr float kContentHeight = kTowerHeight + kContentExtra;
+// As built, for a new game's one visible floor; the tower layout grows it upwards.
+constexpr float kContentHeight = kFloorHeight + kContentExtra;
 
 // An upgradeable object's marker (child 0) and level label (child 1).
 void AddMarkerAndLevel(engine::GameObject* obj, engine::Vec2 markerPos, engine::Vec2 labelPos, float labelWidth) {
@@ -106,16 +108,17 @@ void BuildTower(Built& b) {
     BuildClouds(view);
 
     engine::GameObject* content = Node(view, "Content", {0, 0}, {kCanvasWidth, kContentHeight});
+    content->AddComponent<GrowUpwards>();
     scroll->content = content;
     scroll->SetVerticalNormalizedPosition(0);  // the ground and floor 0 first
     BuildGround(content, b);
 
     const float towerBottom = -kContentHeight / 2 + kGroundHeight;
-    BuildLift(content, towerBottom, b);
-
-    engine::GameObject* tower = Node(content, "Tower", {10, towerBottom + kTowerHeight / 2}, {kTowerWidth, kTowerHeight});
-    b.rootFloors = Node(tower, "Floors", {0, -kTowerHeight / 2 + kFloorHeight / 2}, {kTowerWidth, kFloorHeight});
+    // The tower's rect grows around its centre, so Floors (floor 0's place) stays put.
+    engine::GameObject* tower = Node(content, "Tower", {10, towerBottom + kFloorHeight / 2}, {kTowerWidth, kFloorHeight});
+    b.rootFloors = Node(tower, "Floors", {0, 0}, {kTowerWidth, kFloorHeight});
     for (int i = 0; i < kFloorCount; ++i) BuildFloor(b.rootFloors, i);
+    BuildLift(content, towerBottom, b);
 }
 
 }  // namespace scene

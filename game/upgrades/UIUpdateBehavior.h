@@ -8,9 +8,9 @@
 #include "engine/UI.h"
 #include "game/upgrades/UpdateData.h"
 
-// The upgrade panel of a floor or of the delivery service.
-// Not complete yet: only the buy button's face (CheckEnoughMoney) is kept up; opening,
-// the multipliers and buying come later.
+// The upgrade panel of a floor or of the delivery service: the track's level and values,
+// the multiplier buttons (named by their level count, 0 for as many as affordable), the
+// price of the chosen levels and the buy button, whose face shows whether it is affordable.
 class UIUpdateBehavior : public engine::Component {
 public:
     std::vector<engine::Ref<engine::Text>> description;
@@ -34,9 +34,23 @@ public:
     bool animationUpdate = false;
     engine::Button::SpriteState st;
 
+    // Prepares the panel for the track nameUpdate.
+    void OpenUpdate();
+    // A multiplier button's handler, with that button's image.
+    void UIChangeMultiplier(engine::Image* button);
+    // The buy button's handler.
+    void ChangeUpdate();
+    // The close button's handler.
+    void UICancelUpdate();
     // The buy button's face: affordable, or not (also at the maximum level).
     void CheckEnoughMoney();
-    // Selects a multiplier button and refreshes the price for the balance.
-    // Not complete yet: only the selection and the buy button's face.
-    void UIChangeMultiplier(engine::Image* button);
+
+    // Row 0 (a time) as a percentage of the speed at level index 0.
+    double CalculateSpeedPercentages(double value) const;
+
+private:
+    void UIUpdateData();
+    void FinishAnimation();
+    void Destroy();
+    void DelayStartLvlStepTutorial();
 };

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -214,7 +213,7 @@ bool App::Init(int& code) {
     if (o_.reset) session_->store().DeleteAll();
 
     audio_ = std::make_shared<SdlAudioOut>();
-    if (!o_.mute && !offscreen_ && o_.benchFrames == 0) {
+    if (!o_.mute && !offscreen_) {
         if (!audio_->Open(error)) std::fprintf(stderr, "zarvello: no sound (%s)\n", error.c_str());
     }
     // Rewarded videos of the simulated SDK (policy "ask") play in the overlay.
@@ -469,10 +468,12 @@ int App::Bench() {
         "bench: %d frames, %s, renderer %s, %dx%d px\n"
         "  cpu per frame: %.3f ms in all (process), game step %.3f ms, draw+present %.3f ms (main thread)\n"
         "  wall per frame: %.3f ms (%.1f frames/s)\n"
-        "  drawn per frame: %d objects visited, %d images, %d labels, %d particle effects, %d culled\n",
+        "  drawn per frame: %d objects visited, %d images, %d labels, %d particle effects, %d culled\n"
+        "  sound: %s\n",
         n, o_.noDraw ? "drawing nothing" : "drawing the scene", info.name, viewport_.pixelWidth(),
         viewport_.pixelHeight(), procCpu * 1000 / n, stepCpu * 1000 / n, drawCpu * 1000 / n, wall * 1000 / n,
-        n / wall, last.objects, last.images, last.texts, last.particles, last.culled);
+        n / wall, last.objects, last.images, last.texts, last.particles, last.culled,
+        audio_->open() ? SDL_GetCurrentAudioDriver() : "off");
     return kExitOk;
 }
 

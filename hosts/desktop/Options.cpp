@@ -61,7 +61,6 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
                 error = "--seed needs a whole number, not '" + v + "'";
                 return false;
             }
-            o.seedGiven = true;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
         } else if (a == "--layout") {
@@ -101,7 +100,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
 
 std::string HelpText() {
     return R"(Usage: zarvello [OPTION]...
-Plays Zarvello in a window. Mouse: press = touch; Escape = back key.
+Plays Zarvello in a window. Mouse: press = touch, drag or wheel = scroll the tower;
+Escape = the back key. The window can be resized; the game keeps its portrait shape.
 
   --store PATH         the save: a SQLite file, or 'memory' for a game that is not kept
                        (default: $XDG_DATA_HOME/zarvello/zarvello.db)

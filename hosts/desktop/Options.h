@@ -13,7 +13,6 @@ struct Options {
     bool reset = false;           // start a new game, keeping a copy of the old store
     std::string sdkAuto = "ask";
     std::uint64_t seed = 1;
-    bool seedGiven = false;
     std::string screenshot;       // PNG to write after `frames` frames, then exit
     int frames = -1;              // -1: not given
     std::string layout;           // JSON with the rect of every drawn element (with --screenshot)

@@ -101,11 +101,11 @@ float Hash01(std::uint32_t a, std::uint32_t b) {
     return (h >> 8) / 16777216.f;
 }
 
-bool NameHas(const engine::GameObject& o, const char* word) {
+// Case-blind search of a lower-case word in the object's or its parent's name.
+bool NameHas(const engine::GameObject& o, std::string_view word) {
     auto has = [word](const std::string& name) {
-        std::string low(name);
-        for (char& c : low) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return low.find(word) != std::string::npos;
+        auto eq = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; };
+        return std::search(name.begin(), name.end(), word.begin(), word.end(), eq) != name.end();
     };
     return has(o.name) || (o.parent() && has(o.parent()->name));
 }
@@ -586,8 +586,10 @@ void Renderer::FillRect(Vec2 centre, Vec2 size, Color c) {
     SetClip(vp_.canvasRect());
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-    SDL_FRect f = ToF(vp_.ToPixels(centre, size));
+    PixelRect px = vp_.ToPixels(centre, size);
+    SDL_FRect f = ToF(px);
     SDL_RenderFillRectF(r_, &f);
+    if (record) Record(nullptr, "image", "", "", px.Intersect(vp_.canvasRect()), c, c.a);
 }
 
 void Renderer::FillEllipse(Vec2 centre, Vec2 radii, Color c) {
@@ -595,8 +597,10 @@ void Renderer::FillEllipse(Vec2 centre, Vec2 radii, Color c) {
     SetClip(vp_.canvasRect());
     SDL_SetTextureColorMod(dot_, Byte(c.r), Byte(c.g), Byte(c.b));
     SDL_SetTextureAlphaMod(dot_, Byte(c.a));
-    SDL_FRect f = ToF(vp_.ToPixels(centre, {2 * radii.x, 2 * radii.y}));
+    PixelRect px = vp_.ToPixels(centre, {2 * radii.x, 2 * radii.y});
+    SDL_FRect f = ToF(px);
     SDL_RenderCopyF(r_, dot_, nullptr, &f);
+    if (record) Record(nullptr, "image", "", "", px.Intersect(vp_.canvasRect()), c, c.a * 0.78f);  // a disc
 }
 
 void Renderer::DrawSprite(const engine::SpritePtr& sprite, Vec2 centre, Vec2 size, Color c) {
@@ -606,8 +610,10 @@ void Renderer::DrawSprite(const engine::SpritePtr& sprite, Vec2 centre, Vec2 siz
     SetClip(vp_.canvasRect());
     SDL_SetTextureColorMod(tex, Byte(c.r), Byte(c.g), Byte(c.b));
     SDL_SetTextureAlphaMod(tex, Byte(c.a));
-    SDL_FRect f = ToF(vp_.ToPixels(centre, size));
+    PixelRect px = vp_.ToPixels(centre, size);
+    SDL_FRect f = ToF(px);
     SDL_RenderCopyF(r_, tex, nullptr, &f);
+    if (record) Record(nullptr, "image", "", sprite->name, px.Intersect(vp_.canvasRect()), c, c.a * Entry(sprite).coverage);
 }
 
 void Renderer::DrawText(std::string_view text, Vec2 centre, Vec2 size, int fontSize, Color c,

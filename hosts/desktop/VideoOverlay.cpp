@@ -115,7 +115,7 @@ void VideoOverlay::Draw(Renderer& r) const {
     const char* hint = completed_ ? "奖励已获得，点击 × 关闭" : "看完视频即可获得奖励";
     r.DrawText(hint, {0, -200}, {480, 50}, 28, {1, 1, 1, 0.9f}, engine::TextAnchor::MiddleCenter);
     if (!completed_)
-        r.DrawText("提前关闭将没有奖励", {0, -250}, {480, 40}, 22, {1, 1, 1, 0.55f}, engine::TextAnchor::MiddleCenter);
+        r.DrawText("提前关闭将没有奖励", {0, -250}, {480, 40}, 22, {1, 1, 1, 0.65f}, engine::TextAnchor::MiddleCenter);
 }
 
 }  // namespace desktop

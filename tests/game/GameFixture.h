@@ -35,10 +35,13 @@
 #include "game/persistence/UIGetBonusCoins.h"
 #include "game/progression/Lvl.h"
 #include "game/progression/UIChooseProduct.h"
+#include "game/progression/UISetFloors.h"
 #include "game/shell/SoundManager.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/upgrades/UIUpdateBehavior.h"
 #include "game/upgrades/UpdateData.h"
+#include "game/progression/ChoicePanelParts.h"
+#include "game/upgrades/UpgradePanelParts.h"
 
 namespace fixture {
 
@@ -121,9 +124,6 @@ struct MiniGame {
         income = With<Income>(Child(s, hub, "Income"));
         ud->openFloorEachAmountLvl = openEach;
         ud->adsFloorDivider = 3;
-        for (int i = 0; i < 40; ++i) ud->products.push_back(Sprite1(std::to_string(i), i % 2 ? 2 : 1, 1));
-        for (int i = 0; i < 3; ++i) ud->workers.push_back(Sprite1("worker" + std::to_string(i)));
-        for (int i = 0; i < 3; ++i) ud->walls.push_back(Sprite1("wall" + std::to_string(i)));
         gm->setAnimatorWorker = "Worker";
         gm->prefabBox = engine::Prefab{"Box", FixtureBox};
         gm->prefabBoxToCar = engine::Prefab{"BoxToCar", FixtureIncomeLabel};
@@ -155,8 +155,10 @@ struct MiniGame {
         lvl->lvlUp->interactable = false;
         With<engine::Animator>(up)->SetEnabled(false);
 
-        floors = Child(s, canvas, "Floors");
+        // Tower root, its parent and the scroll content, as the tower layout expects.
+        floors = Child(s, Child(s, Child(s, canvas, "Content"), "Tower"), "Floors");
         for (int i = 0; i < floorCount; ++i) AddFloor(i);
+        With<UISetFloors>(floors);
         // Floor 0's conveyor ends at world (-2.304, -0.3); the storage point is 1.7 below.
         lift = At(s, canvas, "LiftBoxes", {-250 + 44, -30 - 170 + 1600});
         lift->localScale = {100, 100, 1};
@@ -165,6 +167,8 @@ struct MiniGame {
 
         floorPanel = Panel(canvas, "PanelUpdateFloor", "UpdateFloor");
         deliveryPanel = Panel(canvas, "PanelUpdateDelivery", "UpdateDelivery");
+        UpgradePanelParts(s, *floorPanel, 2);
+        UpgradePanelParts(s, *deliveryPanel, 1);
         gm->uiUpdateBehavior = floorPanel;
 
         engine::GameObject* bonusPanel = Child(s, canvas, "PanelBonusLvlUp");
@@ -183,8 +187,14 @@ struct MiniGame {
         gm->panelOfflineEarnings = offlinePanel;
 
         choice = Child(s, canvas, "PanelChooseItem");
-        With<UIChooseProduct>(choice);
+        ChoicePanel(rt, choice, *ud);  // also the product, worker and wall pictures
         choice->SetActive(false);
+        for (int i = 0; i < floorCount; ++i) {
+            // What a finished choice gives a floor, for tests that open one without it.
+            auto* wmb = Floor(i)->GetChild(1)->GetComponent<WorkerMachineryBehavior>();
+            wmb->spriteBox = ud->products[0];
+            wmb->worker->sprite = ud->workers[0];
+        }
         gm->panelChooseItem = choice;
         BuildReward(canvas);
         gm->rewardPanel = reward;
@@ -317,15 +327,12 @@ struct MiniGame {
         With<MachineryAcceleration>(packer)->barVolumeAcceleration = With<engine::Image>(Child(s, packer, "Energy"));
         engine::GameObject* worker = Child(s, line, "Worker");
         wmb->worker = With<engine::Image>(worker);
-        wmb->worker->sprite = ud->workers[0];
         wmb->workerObject = worker;
         engine::GameObject* machineObj = At(s, line, "Machine", {60, 10});
         With<engine::Animator>(machineObj);
         With<MachineryAcceleration>(machineObj)->barVolumeAcceleration = With<engine::Image>(Child(s, machineObj, "Energy"));
         wmb->machinery = machineObj;
         wmb->rootBoxesSapwn = Child(s, line, "Boxes");
-        // What a finished choice gives a floor.
-        wmb->spriteBox = ud->products[0];
         wmb->SetEnabled(false);
         engine::GameObject* cover = Child(s, floor, "Cover");
         Child(s, cover, "Back");

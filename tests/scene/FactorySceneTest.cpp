@@ -59,7 +59,7 @@ bool Inside(engine::GameObject* rect, engine::Vec3 world) {
 TEST(FactoryScene, EveryFloorsConveyorEndsBesideTheLiftWhichEndsInTheStorage) {
     Scene s;
     GameManager& gm = *GameManager::GM;
-    engine::GameObject* liftColumn = gm.liftForAllBoxes->parent();
+    engine::GameObject* liftColumn = s.At("Canvas/Game/Content/Lift/Column");
     const BoxBehavior legs;
     const engine::Vec3 storagePoint = WorldOf(gm.liftForAllBoxes.get(), legs.posBoxStorage);
     EXPECT_TRUE(Inside(s.At("Canvas/Game/Content/Ground/Storage"), storagePoint));
@@ -69,9 +69,10 @@ TEST(FactoryScene, EveryFloorsConveyorEndsBesideTheLiftWhichEndsInTheStorage) {
         WorkerMachineryBehavior* line = s.Line(i);
         engine::GameObject* root = line->rootBoxesSapwn.get();
         const engine::Vec3 end = WorldOf(root, {-legs.leftPointBorder, static_cast<float>(legs.pointPutBoxDownY), 0});
-        // Beside the lift: less than a box's width from its column, within its height.
+        // Beside the lift: less than a box's width from its column, within its height while
+        // the floor is shown (the column reaches up to the highest floor shown).
         EXPECT_LT(std::abs(end.x - liftColumn->position().x), 0.35f);
-        EXPECT_TRUE(Inside(liftColumn, {liftColumn->position().x, end.y, 0}));
+        EXPECT_EQ(Inside(liftColumn, {liftColumn->position().x, end.y, 0}), line->gameObject()->activeInHierarchy());
         EXPECT_GT(end.y, storagePoint.y);  // the lift runs down to the storage
         // A new box appears above its drop target, right of the packing point and the end.
         const engine::Vec3 spawn = line->machinery->position() - engine::Vec3{0.05f, 0.3f, 0};
@@ -108,7 +109,7 @@ TEST(FactoryScene, TapsChargeTheBarsAndHurryTheBoxes) {
     EXPECT_NEAR(s.Line(0)->machineryHorizontalAcceleration->currentVolumeAcceleration, 0.2f, 1e-6f);
     for (int i = 0; i < 600; ++i) s.rt.Step(1.f / 60);
     ASSERT_GT(GameManager::GM->liftForAllBoxes->childCount() + s.Line(0)->rootBoxesSapwn->childCount(), 0);
-    EXPECT_TRUE(s.Press("Canvas/Game/Content/Lift"));
+    EXPECT_TRUE(s.Press("Canvas/Game/Content/Lift/Column"));
     for (auto& box : GameManager::GM->liftForAllBoxes->children()) EXPECT_EQ(box->GetComponent<BoxBehavior>()->boxSpeedMove, 3.f);
 }
 

@@ -123,6 +123,9 @@ TEST(GameScene, NewGameWaitsForTheFirstChoice) {
     EXPECT_TRUE(s.At("Canvas/PanelChooseItem")->activeSelf());
     EXPECT_EQ(s.At("Canvas/Hud/CoinsPanel/Coins")->GetComponent<engine::Text>()->text, "0");
     s.rt.Step(1.f / 60);
+    // Through the worker and wall pages to the finish button.
+    s.Press("Canvas/PanelChooseItem/Body/Next");
+    s.Press("Canvas/PanelChooseItem/Body/Next");
     s.Press("Canvas/PanelChooseItem/Body/Done");
     s.rt.Step(1.f / 60);
     EXPECT_FALSE(s.At(std::string(kFloors) + "/Floor0/Cover")->activeSelf());

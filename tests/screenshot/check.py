@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks a screenshot of the desktop host against the layout it drew.
 
-Usage: check.py PNG LAYOUT [--floors N] [--name NAME]
+Usage: check.py PNG LAYOUT [--floors N] [--expect-text TEXT] [--name NAME]
 
 Reads the PNG with the standard library only (zlib) and the layout file the game wrote
 (the pixel rect of every element it drew, in drawing order). It checks properties a
@@ -9,7 +9,8 @@ player would notice, not exact pixels:
   - the picture has the canvas size and is not blank;
   - every Chinese label that nothing drew over has pixels of its own colour inside its
     rect and stands out from what is behind it;
-  - with --floors N: at least N floors are on screen and no two of them look alike.
+  - with --floors N: at least N open floors are in view and no two of them look alike;
+  - with --expect-text TEXT: a label with that text is among the checked ones.
 Exits 1 with one line per problem.
 """
 import json
@@ -87,6 +88,7 @@ def main(argv):
     floors_wanted, name = 0, args[0]
     if "--floors" in args:
         floors_wanted = int(args[args.index("--floors") + 1])
+    expect_text = args[args.index("--expect-text") + 1] if "--expect-text" in args else None
     if "--name" in args:
         name = args[args.index("--name") + 1]
     w, h, px = read_png(args[0])
@@ -100,7 +102,7 @@ def main(argv):
         problems.append(f"picture looks blank: only {len(colours)} colours")
 
     elements = layout["elements"]
-    checked = 0
+    checked, passed = 0, []
     for i, e in enumerate(elements):
         if e["kind"] != "text" or not CJK.search(e["text"]) or e["color"][3] < 0.6:
             continue
@@ -114,15 +116,18 @@ def main(argv):
         x0, y0, x1, y1 = clip(r, w, h)
         if x1 - x0 < 4 or y1 - y0 < 4:
             continue
-        colour = tuple(round(c * 255) for c in e["color"][:3])
-        inside = [px[y][x] for y in range(y0, y1) for x in range(x0, x1)]
-        ink = sum(1 for p in inside if dist(p, colour) < 0.12)
         # What is behind the label: the ring just outside its rect.
         ring = [px[y][x] for y in (max(0, y0 - 3), min(h - 1, y1 + 2)) for x in range(x0, x1)]
         ring += [px[y][x] for x in (max(0, x0 - 3), min(w - 1, x1 + 2)) for y in range(y0, y1)]
         ring.sort(key=lambda p: sum(p))
         behind = ring[len(ring) // 2]
+        # Glyph cores show the label's colour, blended by its alpha over what is behind.
+        a = e["color"][3]
+        colour = tuple(round(a * c * 255 + (1 - a) * b) for c, b in zip(e["color"][:3], behind))
+        inside = [px[y][x] for y in range(y0, y1) for x in range(x0, x1)]
+        ink = sum(1 for p in inside if dist(p, colour) < 0.12)
         checked += 1
+        passed.append(e["text"])
         share = ink / len(inside)
         if share < 0.03:
             problems.append(f"label {e['path']} ({e['text']!r}) drew no glyphs in its rect: {share:.1%} of its colour")
@@ -130,6 +135,8 @@ def main(argv):
             problems.append(f"label {e['path']} ({e['text']!r}) is a solid block, not glyphs")
         elif dist(colour, behind) < 0.25:
             problems.append(f"label {e['path']} ({e['text']!r}) hardly stands out: colour {colour}, behind it {behind}")
+    if expect_text is not None and expect_text not in passed:
+        problems.append(f"no visible label {expect_text!r}")
     if checked < 3:
         problems.append(f"only {checked} Chinese labels could be checked; expected at least 3")
 

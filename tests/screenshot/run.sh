@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Screenshot test of the desktop host: renders a new game's first screen and a saved
-# game with several open floors under a virtual X display, then checks the pictures
+# Screenshot test of the desktop host: renders a new game's first screen, a game with
+# four floors opened through play and a rewarded video's overlay under a virtual X display,
+# then checks the pictures
 # against the layouts the game wrote (check.py). The PNGs stay in OUT for CI.
 # Usage: run.sh ZARVELLO_BINARY OUT_FOLDER
 set -euo pipefail
@@ -39,6 +40,7 @@ shoot() {  # NAME ARGS...: one run of the game under its own virtual display
 
 shoot new-game --frames 90
 shoot floors --script "$here/floors.scn" --frames 1
+shoot video --script "$here/video.scn" --sdk-auto ask --frames 1
 
 status=0
 # The command line: a missing font is one clear line and exit status 2, no crash.
@@ -53,25 +55,13 @@ fi
 "$bin" --version | grep -q '^zarvello [0-9]' || { echo "--version prints no version" >&2; status=1; }
 
 python3 "$here/check.py" "$out/new-game.png" "$out/new-game.json" --name new-game || status=1
-# The floors picture needs a game that restores saved floors; the headless runner
-# beside the binary says whether this build does.
-sim="$(dirname "$bin")/zarvello-sim"
-opened=$("$sim" --store memory --script "$here/floors.scn" --dump - 2>/dev/null |
-    python3 -c 'import json,sys; print(json.load(sys.stdin)["state"]["GameManager"]["openFloors"])' 2>/dev/null || echo "?")
-floors_checked=0
-if [ "$opened" = 4 ]; then
-    python3 "$here/check.py" "$out/floors.png" "$out/floors.json" --name floors --floors 3 || status=1
-    floors_checked=1
-else
-    echo "floors: not checked: the game opened $opened of the 4 saved floors (saves are not restored yet)"
-fi
+python3 "$here/check.py" "$out/video.png" "$out/video.json" --name video --expect-text "看完视频即可获得奖励" || status=1
+python3 "$here/check.py" "$out/floors.png" "$out/floors.json" --name floors --floors 3 || status=1
 
-# The same save drawn twice gives the same picture: nothing random leaks into drawing.
+# The same script drawn twice gives the same picture: nothing random leaks into drawing.
 shoot floors-again --script "$here/floors.scn" --frames 1
 if ! cmp -s "$out/floors.png" "$out/floors-again.png"; then
     echo "floors: two runs of the same script drew different pictures" >&2
     status=1
 fi
-# 77: everything that could run passed, but the floors could not be checked.
-[ $status = 0 ] && [ $floors_checked = 0 ] && exit 77
 exit $status

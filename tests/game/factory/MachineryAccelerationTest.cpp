@@ -16,7 +16,8 @@ void ExpectBar(MachineryAcceleration* bar, float energy, bool charged) {
 TEST(MachineryAcceleration, AnEmptyBarSwitchesItselfOffOnItsFirstFrame) {
     Factory f;
     f.Frames(1);
-    for (MachineryAcceleration* bar : {f.MachineBar(0), f.ConveyorBar(0), f.MachineBar(2)}) ExpectBar(bar, 0, false);
+    // Floor 1 is shown but closed: its bars run too.
+    for (MachineryAcceleration* bar : {f.MachineBar(0), f.ConveyorBar(0), f.MachineBar(1)}) ExpectBar(bar, 0, false);
 }
 
 TEST(MachineryAcceleration, TwentyTapsFillTheBarAndMoreAreCutOff) {

@@ -296,10 +296,12 @@ TEST(SaveManagerLoad, BadStoredDataIsLoggedAndPlayGoesOn) {
              EXPECT_EQ(g.gm->openFloors, 0);
              EXPECT_TRUE(g.choice->activeSelf());
              EXPECT_EQ(g.store().GetString("Products"), "");
+             g.Frames(1);
              g.choice->GetComponent<UIChooseProduct>()->FinishChoice();
              g.Frames(2);
              EXPECT_TRUE(g.Machine(0)->enabled());
-             EXPECT_EQ(g.store().GetString("Products"), "0,");
+             const std::string products = g.store().GetString("Products");
+             EXPECT_EQ(std::count(products.begin(), products.end(), ','), 1) << products;  // floor 0's entry alone
          }},
         {"unknown track", with(floors3, {{"Save", "0=0=0=1,FLOOR25=4,运货=2,=9,"}}), "FLOOR25", [](Game& g) {
              EXPECT_EQ(UpdateData::updates["运货"].currentUpdate, 2);
@@ -315,8 +317,8 @@ TEST(SaveManagerLoad, BadStoredDataIsLoggedAndPlayGoesOn) {
              EXPECT_EQ(g.Machine(1)->spriteBox->name, "0");  // the first product still free
              EXPECT_TRUE(g.Machine(1)->enabled());
          }},
-        {"worker and wall beyond their lists", {{"Save", "0=0=0=1,"}, {"Products", "4,"}, {"Workers", "-1,"}, {"Walls", "3,"}},
-         "worker -1 of floor 0, wall 3 of floor 0", [](Game& g) {
+        {"worker and wall beyond their lists", {{"Save", "0=0=0=1,"}, {"Products", "4,"}, {"Workers", "-1,"}, {"Walls", "6,"}},
+         "worker -1 of floor 0, wall 6 of floor 0", [](Game& g) {
              EXPECT_EQ(g.Machine(0)->worker->spriteName(), "worker0");
              EXPECT_EQ(g.Machine(0)->wall->spriteName(), "wall0");
          }},

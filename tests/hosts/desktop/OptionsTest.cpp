@@ -19,7 +19,6 @@ TEST(DesktopOptions, ReadsEveryFlag) {
     EXPECT_TRUE(o.reset);
     EXPECT_EQ(o.sdkAuto, "close");
     EXPECT_EQ(o.seed, 42u);
-    EXPECT_TRUE(o.seedGiven);
     EXPECT_EQ(o.script, "a.scn");
     EXPECT_EQ(o.screenshot, "s.png");
     EXPECT_EQ(o.frames, 30);
