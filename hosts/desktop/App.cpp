@@ -227,6 +227,7 @@ bool App::Init(int& code) {
         overlay_.Show(std::move(r));
     };
     WireSession();
+    session_->onNewRuntime = [this](engine::Runtime&) { WireSession(); };
     if (o_.previewVideo) {
         VideoOverlay::Request r;
         r.seconds = kVideoSeconds;
