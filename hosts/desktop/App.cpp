@@ -227,6 +227,11 @@ bool App::Init(int& code) {
         overlay_.Show(std::move(r));
     };
     WireSession();
+    // A new runtime may sit where the old one was, so the address alone cannot tell.
+    session_->onNewRuntime = [this](engine::Runtime&) {
+        wired_ = nullptr;
+        WireSession();
+    };
     if (o_.previewVideo) {
         VideoOverlay::Request r;
         r.seconds = kVideoSeconds;

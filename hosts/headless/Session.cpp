@@ -77,6 +77,7 @@ void Session::MakeRuntime() {
     runtime_->SetJava(sdk_);
     runtime_->random().Seed(options_.seed);
     started_ = false;
+    if (onNewRuntime) onNewRuntime(*runtime_);
 }
 
 void Session::SetSeed(std::uint64_t seed) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,9 @@ public:
     void Step(float dt);
 
     nlohmann::json Dump() const;
+    // Runs for every runtime made after construction (a restart), before its scene is
+    // built, so a host can attach its own services again.
+    std::function<void(engine::Runtime&)> onNewRuntime;
     const std::vector<std::string>& logLines() const { return log_; }
     bool verbose = false;
 

@@ -1,6 +1,8 @@
 // zarvello-sim: the game without a window. Runs scenario scripts or a short demo and
 // dumps the whole state as JSON.
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -8,6 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include "hosts/headless/Script.h"
+#include "hosts/headless/CliChecks.h"
 #include "hosts/headless/Session.h"
 
 int main(int argc, char** argv) {
@@ -20,7 +23,7 @@ int main(int argc, char** argv) {
     bool verbose = false;
     app.add_option("--script", script, "Scenario script to run (see the README for its commands)")->check(CLI::ExistingFile);
     app.add_option("--dump", dumpFile, "Write the final state as JSON to this file ('-' for standard output)");
-    app.add_option("--seed", seed, "Seed of the game's random numbers")->capture_default_str();
+    app.add_option("--seed", seed, "Seed of the game's random numbers")->check(host::kWholeNumber)->capture_default_str();
     app.add_option("--store", store, "'memory', or the path of a save database (default: the user's save, " +
                                            host::Session::DefaultStorePath() + ")");
     app.add_option("--sdk-auto", sdkAuto, "How the simulated SDK answers videos: complete, close, fail or none")
