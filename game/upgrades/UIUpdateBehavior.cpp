@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
-#include <functional>
 
 #include "engine/Animation.h"
 #include "engine/Audio.h"
 #include "engine/Runtime.h"
 #include "engine/Store.h"
-#include "engine/Tween.h"
 #include "game/core/GameManager.h"
 #include "game/core/Income.h"
 #include "game/core/NumberSystem.h"
+#include "game/factory/GameAnims.h"
 #include "game/progression/Lvl.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/upgrades/AnimationHud.h"
@@ -21,32 +20,6 @@ std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 const engine::Color kWhite{1, 1, 1, 1};
 const engine::Color kGreen{0, 1, 0, 1};
-
-// Counts a label from one amount to another, one step per frame of the frame time at
-// the call, the fraction being the elapsed time itself; ends on the exact target, then
-// calls back. With no time to count (lerpValue <= 0, or the game standing still) the
-// target shows after one frame.
-void LerpTextLabel(engine::Text* textLabel, double oldValue, double newValue, float lerpValue, std::function<void()> callback) {
-    const float f = engine::Time::deltaTime();
-    engine::Ref<engine::Text> label(textLabel);
-    engine::TweenPtr sequence = engine::Tweens::Sequence();
-    if (f > 0) {
-        float elapsed = 0;
-        while (elapsed < lerpValue) {
-            elapsed += f;
-            double v = (newValue - oldValue) * elapsed + oldValue;
-            sequence->AppendInterval(f);
-            sequence->AppendCallback([label, v] {
-                if (engine::Text* t = label.get()) t->text = NumberSystem::Output(v);
-            });
-        }
-    }
-    sequence->AppendInterval(f);
-    sequence->AppendCallback([label, newValue, callback] {
-        if (engine::Text* t = label.get()) t->text = NumberSystem::Output(newValue);
-        if (callback) callback();
-    });
-}
 
 int ParseCount(const std::string& name) {
     int m = 0;
@@ -123,8 +96,8 @@ void UIUpdateBehavior::UIUpdateData() {
             now = CalculateSpeedPercentages(now);
             next = CalculateSpeedPercentages(next);
         }
-        LerpTextLabel(currentData[At(r)].get(), from, now, d, finish);
-        LerpTextLabel(nextData[At(r)].get(), now, next, d, finish);
+        GameAnims::lerpTextLabel(currentData[At(r)].get(), from, now, d, finish);
+        GameAnims::lerpTextLabel(nextData[At(r)].get(), now, next, d, finish);
     }
     animationUpdate = false;
 
