@@ -196,7 +196,9 @@ void BuildDelivery(engine::GameObject* ground, Built& b) {
     truck->pointRight = end;
     truck->managerAnim = ground->Find("Manager")->GetComponent<engine::Animator>();
 
-    engine::Text* countdown = TextNode(ground, "CarTime", {50, 60}, {120, 36}, "", 28, kDark);
+    engine::Text* countdown = TextNode(ground, "CarTime", {50, 60}, {120, 36}, "", 28);
+    countdown->bold = true;
+    countdown->outline = kDark;
     b.carArrivalTime = countdown->gameObject()->AddComponent<CarArrivalTime>();
     b.carArrivalTime->SetEnabled(false);  // enabled once the first floor is open
     b.carArrivalTime->carBehavior = truck;

@@ -84,8 +84,13 @@ void BuildGround(engine::GameObject* content, Built& b) {
 
     engine::GameObject* storage = Node(ground, "Storage", {-165, 25}, {190, 130});
     AddImage(storage, "storage")->raycastTarget = false;
-    b.gameManager->currentAmountBoxesStore = TextNode(storage, "Boxes", {0, 5}, {150, 30}, "0", 24, kDark);
-    b.gameManager->currentAmountProfit = TextNode(storage, "Profit", {0, -30}, {150, 26}, "0", 20, kDark);
+    // White on a dark outline: the counters sit over the busy picture of the storage.
+    b.gameManager->currentAmountBoxesStore = TextNode(storage, "Boxes", {0, 5}, {150, 30}, "0", 26);
+    b.gameManager->currentAmountProfit = TextNode(storage, "Profit", {0, -30}, {150, 26}, "0", 22);
+    for (engine::Text* t : {b.gameManager->currentAmountBoxesStore.get(), b.gameManager->currentAmountProfit.get()}) {
+        t->bold = true;
+        t->outline = kDark;
+    }
 
     BuildDelivery(ground, b);
 

@@ -86,7 +86,7 @@ struct Arity {
     int min, max;
 };
 const std::map<std::string, Arity> kCommands = {
-    {"store", {2, 3}}, {"clock", {2, 2}}, {"seed", {1, 1}}, {"sdk-auto", {1, 1}}, {"start", {0, 0}},
+    {"store", {1, 3}}, {"clock", {2, 2}}, {"seed", {1, 1}}, {"sdk-auto", {1, 1}}, {"start", {0, 0}},
     {"frames", {1, 2}}, {"run", {1, 1}}, {"press", {1, 1}}, {"pointer", {1, 1}}, {"click", {2, 2}},
     {"sdk", {1, 99}}, {"pause", {0, 0}}, {"resume", {0, 0}}, {"quit", {0, 0}}, {"restart", {0, 0}},
     {"expect", {3, 4}}, {"dump", {0, 1}}, {"timescale", {1, 1}}, {"echo", {0, 99}},

@@ -64,6 +64,7 @@ TEST(Script, ExpectationsPassFailAndStopTheRun) {
     EXPECT_EQ(RunText("expect store Name == 12\nframes 5\n", s), 1);
     EXPECT_EQ(s.runtime().time().frameCount, 3);  // the run stopped at the failure
     EXPECT_EQ(RunText("press Canvas/Nowhere\n", s), 2);
+    EXPECT_EQ(RunText("store clear\nexpect store Lvl == null\n", s), 0);
 }
 
 TEST(Script, CompareOperatorsTable) {
