@@ -14,9 +14,6 @@ void Component::SetEnabled(bool on) {
     if (gameObject_) gameObject_->scene().OnComponentEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
-}
 
 RoutineId Component::StartCoroutine(Routine routine) {
     return gameObject_->scene().StartRoutine(this, std::move(routine));

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Math.h"
@@ -29,7 +30,8 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
     // Enabled and its object active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    inline bool isActiveAndEnabled() const;
+    bool hasUpdate() const { return hasUpdate_; }
 
     // Routines run until they end, are stopped, or the object is deactivated or destroyed.
     RoutineId StartCoroutine(Routine routine);
@@ -61,6 +63,8 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
+    // False for classes that never override Update: the per-frame walk skips them.
+    bool hasUpdate_ = true;
 };
 
 // A template for copies: a builder that creates the object (with its children and
@@ -125,6 +129,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_shared<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        static_cast<Component*>(raw)->hasUpdate_ = OverridesUpdate<T>();
         Attach(std::move(c));
         return raw;
     }
@@ -168,6 +173,15 @@ public:
 private:
     friend class Scene;
     friend class Component;
+    // Where Update was last declared tells whether T has a per-frame step at all; a
+    // class that reuses the name for something else stays in the walk.
+    template <class T>
+    static constexpr bool OverridesUpdate() {
+        if constexpr (requires { &T::Update; })
+            return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        else
+            return true;
+    }
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
@@ -187,5 +201,9 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
 };
+
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
+}
 
 }  // namespace engine

@@ -201,7 +201,8 @@ void Scene::RunStarts() {
 namespace {
 void CollectActive(const GameObject& o, std::vector<Component*>& out) {
     if (!o.activeInHierarchy()) return;
-    for (auto& c : o.components()) out.push_back(c.get());
+    for (auto& c : o.components())
+        if (c->hasUpdate()) out.push_back(c.get());
     for (auto& ch : o.children()) CollectActive(*ch, out);
 }
 }  // namespace

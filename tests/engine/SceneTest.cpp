@@ -248,3 +248,23 @@ TEST(Scene, AThrowingComponentFailsOnlyItsOwnStep) {
     EXPECT_EQ(errors[0], "Update failed: bad index");
     EXPECT_EQ(errors[2], "button handler failed: no such product");
 }
+
+TEST(Scene, PerFrameStepInheritedFromABaseStillRuns) {
+    // Components without their own Update are left out of the per-frame walk; one that
+    // inherits an Update from a base class must not be.
+    struct Counting : Component {
+        int n = 0;
+        void Update() override { ++n; }
+    };
+    struct Inheriting : Counting {};
+    Runtime rt;
+    GameObject* o = rt.scene().Create("O");
+    o->AddComponent<Image>();
+    auto* c = o->AddComponent<Inheriting>();
+    rt.Boot();
+    rt.Step(1.f / 60);
+    rt.Step(1.f / 60);
+    EXPECT_EQ(c->n, 2);
+    EXPECT_FALSE(o->GetComponent<Image>()->hasUpdate());
+    EXPECT_TRUE(c->hasUpdate());
+}
