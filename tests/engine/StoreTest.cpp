@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempDir.h"
+
 #include "engine/Log.h"
 #include "engine/SqliteStore.h"
 #include "engine/Store.h"
@@ -26,23 +28,6 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A fresh folder under $ZV_TEST_TMP (or /tmp), removed again at the end.
-struct TempDir {
-    std::string path;
-    TempDir() {
-        const char* base = std::getenv("ZV_TEST_TMP");
-        fs::path root = base && *base ? fs::path(base) : fs::path("/tmp");
-        fs::create_directories(root);
-        std::string pattern = (root / "zv-store-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
 
 unsigned Mode(const std::string& path) {
     struct stat st {};
@@ -74,7 +59,7 @@ struct MemoryBackend {
 };
 
 struct SqliteBackend {
-    TempDir dir;
+    TempDir dir{"zv-store"};
     std::string path = dir.path + "/save.db";
     std::unique_ptr<Store> store = MustOpen(path);
     void Reopen() {
@@ -316,7 +301,7 @@ TYPED_TEST(StoreBehaviour, MisusedTransactionsThrowAndLeaveTheStoreUsable) {
 // ---- SQLite only ----
 
 TEST(SqliteStore, EachSetOutsideATransactionIsVisibleToAnotherConnectionAtOnce) {
-    TempDir dir;
+    TempDir dir{"zv-store"};
     const std::string path = dir.path + "/save.db";
     auto writer = MustOpen(path);
     auto reader = MustOpen(path);
@@ -336,7 +321,7 @@ TEST(SqliteStore, EachSetOutsideATransactionIsVisibleToAnotherConnectionAtOnce) 
 }
 
 TEST(SqliteStore, AFailedWriteInATransactionSavesNothingAndIsLogged) {
-    TempDir dir;
+    TempDir dir{"zv-store"};
     const std::string path = dir.path + "/save.db";
     auto store = MustOpen(path);
     ASSERT_TRUE(store);
@@ -381,7 +366,7 @@ TEST(SqliteStore, AFailedWriteInATransactionSavesNothingAndIsLogged) {
 }
 
 TEST(SqliteStore, FileAndNewFoldersAreOwnerOnly) {
-    TempDir dir;
+    TempDir dir{"zv-store"};
     const std::string folder = dir.path + "/data/zarvello";
     const std::string path = folder + "/save.db";
     const mode_t oldMask = ::umask(0);  // so nothing here leans on a strict umask
@@ -448,7 +433,7 @@ TEST(SqliteStore, UnusablePathsGiveAClearErrorAndLeaveFilesAlone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
+        TempDir dir{"zv-store"};
         const std::string path = c.make(dir.path);
         const std::string before = c.leavesBytes ? ReadFile(path) : "";
         std::string error;
@@ -469,7 +454,7 @@ class SqliteCrash : public ::testing::TestWithParam<bool> {};
 
 TEST_P(SqliteCrash, KilledWriterLeavesTheLastCommittedSave) {
     const bool commitFirst = GetParam();
-    TempDir dir;
+    TempDir dir{"zv-store"};
     const std::string path = dir.path + "/save.db";
     {
         auto store = MustOpen(path);

@@ -2,6 +2,8 @@
 // that loads: every key of one save together, and a game that plays on.
 #include <gtest/gtest.h>
 
+#include "support/TempDir.h"
+
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -24,22 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-    std::string path;
-    TempDir() {
-        const char* base = std::getenv("ZV_TEST_TMP");
-        fs::path root = base && *base ? fs::path(base) : fs::path("/tmp");
-        fs::create_directories(root);
-        std::string pattern = (root / "zv-kill-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
 // Plays on `path` for ever, and saves ten more times a frame, each time after adding 1 coin
 // and 1 experience, so every save holds coins equal to experience and the kill most
 // likely lands inside a save. Tells the parent the coins after its first frames.
@@ -61,7 +47,7 @@ struct TempDir {
 
 TEST(SaveKill, ARunnerKilledInThePlayLeavesASaveThatLoadsAndPlaysOn) {
     art::BuildLibrary();  // drawn once here; each child inherits it
-    TempDir dir;
+    TempDir dir{"zv-kill"};
     const std::string path = dir.path + "/save.db";
     {
         auto store = engine::SqliteStore::Open(path);
