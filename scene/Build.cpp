@@ -35,6 +35,9 @@ engine::Image* AddImage(engine::GameObject* obj, const std::string& sprite, engi
     auto* image = obj->AddComponent<engine::Image>();
     if (!sprite.empty()) image->sprite = Sprite(sprite);
     image->color = color;
+    // Frames and buttons stretch at any size: their borders keep their own thickness.
+    bool framed = sprite == "panel" || (sprite.rfind("button_", 0) == 0 && sprite != "button_round");
+    if (framed) image->type = engine::Image::Type::Sliced;
     return image;
 }
 

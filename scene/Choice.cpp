@@ -34,7 +34,7 @@ void BuildChoicePanel(Built& b) {
     engine::GameObject* body = PanelNode(b.canvas, "PanelChooseItem", {500, 680});
     engine::GameObject* panel = body->parent();
     auto* choice = panel->AddComponent<UIChooseProduct>();
-    TextNode(body, "Title", {0, 300}, {360, 44}, "选择产品", 32, kDark);
+    TextNode(body, "Title", {0, 288}, {360, 44}, "选择产品", 32, kDark);
 
     engine::GameObject* tabs = Node(body, "Tabs", {0, 235}, {450, 60});
     const char* pages[] = {"产品", "工人", "风格"};

@@ -387,8 +387,11 @@ void Renderer::DrawImage(const engine::GameObject& o, const engine::Image& img, 
             int* bd = entry->border;
             if (bd[0] < 0) FindBorder(*sprite, bd);
             float k = std::min({1.f, std::abs(size.x) / sw, std::abs(size.y) / sh}) * vp_.scale();
-            float xs[4] = {rect.x, rect.x + bd[0] * k, rect.x + rect.w - bd[2] * k, rect.x + rect.w};
-            float ys[4] = {rect.y, rect.y + bd[1] * k, rect.y + rect.h - bd[3] * k, rect.y + rect.h};
+            // Whole pixels at every cut, so the nine pieces meet without a seam.
+            float xs[4] = {std::round(rect.x), std::round(rect.x + bd[0] * k), std::round(rect.x + rect.w - bd[2] * k),
+                           std::round(rect.x + rect.w)};
+            float ys[4] = {std::round(rect.y), std::round(rect.y + bd[1] * k), std::round(rect.y + rect.h - bd[3] * k),
+                           std::round(rect.y + rect.h)};
             float us[4] = {0, bd[0] / sw, 1 - bd[2] / sw, 1}, vs[4] = {0, bd[1] / sh, 1 - bd[3] / sh, 1};
             for (int j = 0; j < 3; ++j)
                 for (int i = 0; i < 3; ++i) {
