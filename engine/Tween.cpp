@@ -180,28 +180,18 @@ std::size_t TweenManager::activeCount() const {
 
 namespace {
 
-class ScaleTween : public Tween {
+// Moves one vector of the target from its value at the first step to `to`; the three
+// kinds differ only in which vector they read and write.
+class VectorTween : public Tween {
 public:
-    ScaleTween(GameObject* o, Vec3 to, float d) : Tween(o, d), to_(to) {}
-    void Begin() override { from_ = target_->localScale; }
-    void Apply(float e) override { target_->localScale = e >= 1 ? to_ : from_ + (to_ - from_) * e; }
+    using Get = Vec3 (*)(const GameObject&);
+    using Set = void (*)(GameObject&, Vec3);
+    VectorTween(GameObject* o, Vec3 to, float d, Get get, Set set) : Tween(o, d), to_(to), get_(get), set_(set) {}
+    void Begin() override { from_ = get_(*target_); }
+    void Apply(float e) override { set_(*target_, e >= 1 ? to_ : from_ + (to_ - from_) * e); }
     Vec3 from_, to_;
-};
-
-class LocalMoveTween : public Tween {
-public:
-    LocalMoveTween(GameObject* o, Vec3 to, float d) : Tween(o, d), to_(to) {}
-    void Begin() override { from_ = target_->localPosition; }
-    void Apply(float e) override { target_->localPosition = e >= 1 ? to_ : from_ + (to_ - from_) * e; }
-    Vec3 from_, to_;
-};
-
-class MoveTween : public Tween {
-public:
-    MoveTween(GameObject* o, Vec3 to, float d) : Tween(o, d), to_(to) {}
-    void Begin() override { from_ = target_->position(); }
-    void Apply(float e) override { target_->SetPosition(e >= 1 ? to_ : from_ + (to_ - from_) * e); }
-    Vec3 from_, to_;
+    Get get_;
+    Set set_;
 };
 
 class PunchTween : public Tween {
@@ -273,9 +263,18 @@ bool Tween::AimsAt(const GameObject* target) const {
 }
 
 namespace Tweens {
-TweenPtr Scale(GameObject* o, Vec3 to, float d) { return Start(std::make_shared<ScaleTween>(o, to, d)); }
-TweenPtr LocalMove(GameObject* o, Vec3 to, float d) { return Start(std::make_shared<LocalMoveTween>(o, to, d)); }
-TweenPtr Move(GameObject* o, Vec3 to, float d) { return Start(std::make_shared<MoveTween>(o, to, d)); }
+TweenPtr Scale(GameObject* o, Vec3 to, float d) {
+    return Start(std::make_shared<VectorTween>(
+        o, to, d, [](const GameObject& g) { return g.localScale; }, [](GameObject& g, Vec3 v) { g.localScale = v; }));
+}
+TweenPtr LocalMove(GameObject* o, Vec3 to, float d) {
+    return Start(std::make_shared<VectorTween>(
+        o, to, d, [](const GameObject& g) { return g.localPosition; }, [](GameObject& g, Vec3 v) { g.localPosition = v; }));
+}
+TweenPtr Move(GameObject* o, Vec3 to, float d) {
+    return Start(std::make_shared<VectorTween>(
+        o, to, d, [](const GameObject& g) { return g.position(); }, [](GameObject& g, Vec3 v) { g.SetPosition(v); }));
+}
 TweenPtr PunchScale(GameObject* o, Vec3 punch, float d, int vibrato, float elasticity) {
     return Start(std::make_shared<PunchTween>(o, punch, d, vibrato, elasticity));
 }

@@ -58,7 +58,7 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
         static const char* names[] = {"info", "warning", "error"};
         std::string text = std::string("[") + names[static_cast<int>(level)] + "] " + line;
         if (verbose) std::fprintf(stderr, "%s\n", text.c_str());
-        if (log_.size() >= kMaxLogLines) log_.erase(log_.begin());
+        if (log_.size() >= kMaxLogLines) log_.pop_front();
         log_.push_back(std::move(text));
     });
     MakeRuntime();

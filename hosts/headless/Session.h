@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,7 +67,7 @@ public:
     // Runs for every runtime made after construction (a restart), before its scene is
     // built, so a host can attach its own services again.
     std::function<void(engine::Runtime&)> onNewRuntime;
-    const std::vector<std::string>& logLines() const { return log_; }
+    const std::deque<std::string>& logLines() const { return log_; }
     bool verbose = false;
 
 private:
@@ -78,7 +79,7 @@ private:
     std::shared_ptr<engine::Clock> clock_;
     std::shared_ptr<sdk::SimulatedBridge> sdk_;
     std::unique_ptr<engine::Runtime> runtime_;
-    std::vector<std::string> log_;
+    std::deque<std::string> log_;
     int logSink_ = -1;
     bool started_ = false;
 };
