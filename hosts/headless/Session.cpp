@@ -102,6 +102,7 @@ void Session::Start() {
 }
 
 void Session::Restart() {
+    sdk_->activity().DropPending();
     MakeRuntime();
     Start();
 }
