@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
             if (dumpFile.empty()) dumpFile = "-";
         }
         if (!dumpFile.empty()) {
-            std::string text = session.Dump().dump(2) + "\n";
+            std::string text = session.Dump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
             if (dumpFile == "-") {
                 std::fwrite(text.data(), 1, text.size(), stdout);
             } else {
