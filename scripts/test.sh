@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh test
 jobs=$(nproc)
+# The clang build and a short fuzz run go on beside the gcc builds.
+mkdir -p build; bash scripts/ci/clang.sh >build/clang-ci.log 2>&1 & clang_ci=$!
 
 for preset in debug asan; do
   echo "== $preset: configure and build"
@@ -20,4 +22,6 @@ done
 echo "== benchmarks build"
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$jobs" --target zv_bench
+echo "== clang build, tests and fuzz targets"
+if wait "$clang_ci"; then grep -E '^== |tests passed|executions' build/clang-ci.log; else cat build/clang-ci.log; exit 1; fi
 echo "All tests passed."

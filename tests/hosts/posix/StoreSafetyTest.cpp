@@ -133,7 +133,8 @@ TEST(StoreSafety, RefusedPathsGiveOneClearMessageAndTouchNothing) {
         SCOPED_TRACE(c.name);
         TempDir dir{"zv-safety"};
         ::chmod(dir.path.c_str(), 0777);  // reachable for the unprivileged user
-        auto [path, watched] = c.make(dir.path);
+        const auto made = c.make(dir.path);
+        const std::string path = made.first, watched = made.second;
         const Snapshot before = Take(watched);
         const std::string result = InChild([&] { return TryOpen(path); }, c.unprivileged);
         EXPECT_NE(result.find("cannot open store '" + path + "'"), std::string::npos) << result;
