@@ -3,6 +3,7 @@
 # given number of seconds, all at once. The corpora in fuzz/corpus are only read: new
 # inputs go to build/fuzz/corpus, crashes to build/fuzz/artifacts.
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   (default 60 s, every target)
+# ZV_FUZZ_FORK=N runs N worker processes per target (libFuzzer's -fork) for long runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,7 +21,9 @@ pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$out/corpus/$t"
   # One process each; -timeout catches a hang, -rss_limit_mb a runaway allocation.
-  "$out/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  fork=()
+  [ -n "${ZV_FUZZ_FORK:-}" ] && fork=(-fork="$ZV_FUZZ_FORK" -ignore_crashes=0)
+  "$out/fuzz/fuzz_$t" "${fork[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -dict="fuzz/$t.dict" -print_final_stats=1 -artifact_prefix="$out/artifacts/$t-" \
     "$out/corpus/$t" "fuzz/corpus/$t" >"$out/logs/$t.log" 2>&1 &
   pids+=($!)
