@@ -209,8 +209,9 @@ bool TryParseDouble(std::string_view text, double& value) {
     double v = 0;
     auto [ptr, ec] = std::from_chars(s.data() + numberStart, s.data() + s.size(), v);
     if (ec == std::errc::result_out_of_range) {
-        // Too large is refused; too small is zero. Which one follows from the
-        // decimal position of the first non-zero digit.
+        // Too large is the largest finite value of its sign (the game writes DBL_MAX
+        // with 15 digits, which rounds past it); too small is zero. Which one follows
+        // from the decimal position of the first non-zero digit.
         std::int64_t magnitude = 0;
         std::size_t first = s.find_first_not_of('0', numberStart);
         if (first < intEnd) {
@@ -219,8 +220,7 @@ bool TryParseDouble(std::string_view text, double& value) {
             first = s.find_first_not_of('0', fracStart);
             magnitude = -static_cast<std::int64_t>(first - fracStart) - 1;
         }
-        if (magnitude + exponent > 0) return false;
-        v = 0;
+        v = magnitude + exponent > 0 ? std::numeric_limits<double>::max() : 0;
     } else if (ec != std::errc() || ptr != s.data() + s.size()) {
         return false;
     }

@@ -52,6 +52,17 @@ std::string Repeat(const std::string& text, int times) {
 
 void Join(std::string& list, const std::string& item) { list += (list.empty() ? "" : ", ") + item; }
 
+// A stored amount (coins, experience, rate, stored value): text the game could not
+// have written, or a value no amount can have (not finite, below zero), reads as 0.
+double ReadAmount(const std::string& text, const char* what) {
+    double value = 0;
+    const bool readable = engine::TryParseDouble(text, value);
+    if (readable && std::isfinite(value) && value >= 0) return value;
+    if (readable || !text.empty())
+        engine::Log::Warning(std::string("Save: ") + what + " of \"" + text + "\" is not an amount; read as 0");
+    return 0;
+}
+
 constexpr std::int64_t kLocalKind = static_cast<std::int64_t>(0x8000000000000000ull);
 constexpr std::int64_t kTicksMask = 0x3FFFFFFFFFFFFFFFll;
 
@@ -146,7 +157,7 @@ void SaveManager::LoadSavedGame(const std::string& record) {
     Lvl& lvlRef = *Lvl::LV;
     carArrivalTime->SetEnabled(true);
 
-    const double exp = engine::ParseDouble(store.GetString("Exp"));
+    const double exp = ReadAmount(store.GetString("Exp"), "an experience");
     int lvl = store.GetInt("Lvl");
     if (lvl < 1 || lvl > lvlRef.maxLvl) {
         // The level indexes the level tables.
@@ -177,8 +188,8 @@ void SaveManager::LoadSavedGame(const std::string& record) {
     UpdateData& ud = *UpdateData::UD;
     ud.specialListForChoicesProducts = ud.localProducts;
     RestoreTracks(pieces);
-    gm.coins = engine::ParseDouble(pieces[0]);
-    gm.offlineEarningsOneSecond = engine::ParseDouble(store.GetString("OfflineEarningsOneSecond"));
+    gm.coins = ReadAmount(pieces[0], "a coin balance");
+    gm.offlineEarningsOneSecond = ReadAmount(store.GetString("OfflineEarningsOneSecond"), "an income rate");
     Income::I->OutputProcessing();
     RestoreStorage(pieces[1], pieces[2]);
     pendingFloor = store.HasKey("PendingFloor") ? store.GetInt("PendingFloor", -1) : -1;
@@ -220,7 +231,7 @@ void SaveManager::RestoreFloors() {
     int restored = 0;
     for (int i = 0; i < open; ++i, ++restored) {
         if (i >= static_cast<int>(products.size())) {
-            engine::Log::Info("break getsavedProducts.Length = " + std::to_string(products.size()) + " i = " + std::to_string(i));
+            engine::Log::Warning("break getsavedProducts.Length = " + std::to_string(products.size()) + " i = " + std::to_string(i));
             break;
         }
         auto* machine = workersMachinery[static_cast<std::size_t>(i)]->GetComponent<WorkerMachineryBehavior>();
@@ -285,7 +296,7 @@ void SaveManager::RestoreTracks(const std::vector<std::string>& pieces) {
 void SaveManager::RestoreStorage(const std::string& countText, const std::string& totalText) {
     GameManager& gm = *GameManager::GM;
     double count = engine::ParseDouble(countText);
-    const double total = engine::ParseDouble(totalText);
+    const double total = ReadAmount(totalText, "a stored value");
     if (count > kMaxStoredBoxes) {
         // Keeps the stored value, spread over as many boxes as a storage can hold.
         engine::Log::Warning("Save: " + countText + " stored boxes brought back as " + std::to_string(kMaxStoredBoxes) +

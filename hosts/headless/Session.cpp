@@ -11,6 +11,7 @@
 #include "engine/Store.h"
 #include "engine/UI.h"
 #include "hosts/headless/Dump.h"
+#include "hosts/posix/PosixFiles.h"
 #include "scene/GameScene.h"
 #include "sdk/SimulatedSdk.h"
 
@@ -23,11 +24,13 @@ constexpr const char* kDefaultStart = "2026-01-01T09:00:00Z";
 }  // namespace
 
 std::string Session::DefaultStorePath() {
+    InstallPosixFiles();
     return (std::filesystem::path(engine::DefaultDataDir()) / "save.db").string();
 }
 
 std::shared_ptr<engine::Store> Session::OpenStore(const std::string& spec, std::string& error) {
     if (spec == "memory") return std::make_shared<engine::MemoryStore>();
+    InstallPosixFiles();
     std::string path = spec.empty() ? DefaultStorePath() : spec;
     std::string why;
     std::shared_ptr<engine::Store> s(engine::SqliteStore::Open(path, &why));
