@@ -20,4 +20,5 @@ done
 echo "== benchmarks build"
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$jobs" --target zv_bench
+JOBS=$jobs bash scripts/ci/soak.sh
 echo "All tests passed."
