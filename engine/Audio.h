@@ -1,5 +1,7 @@
 #pragma once
+#include <deque>
 #include <memory>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,10 +33,15 @@ public:
     virtual void SetVoice(int id, float volume, float pitch);
     virtual void StopVoice(int id);
 
-    std::vector<Played> played;  // every one-shot and voice start, for dumps and tests
+    // The latest one-shots and voice starts, for dumps and tests: a game plays sounds
+    // for as long as it runs, so only the last kPlayedKept are kept, and a count of all.
+    static constexpr std::size_t kPlayedKept = 1024;
+    std::deque<Played> played;
+    std::uint64_t playedTotal = 0;
     int voicesPlaying = 0;
 
 protected:
+    void Record(const AudioClipPtr& clip, float volume, float pitch);
     int nextVoice_ = 1;
 };
 
