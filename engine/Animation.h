@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Math.h"
 
 namespace engine {
 
@@ -33,6 +34,13 @@ public:
     std::map<std::string, bool> bools;
 
     void Update() override;
+
+    // The simple motion drawn for a playing state on a rect of that size (canvas units):
+    // a vertical bob and a squash factor; zero when nothing plays.
+    struct Pose {
+        float bob = 0, squash = 0;
+    };
+    Pose PoseFor(Vec2 size) const;
 
 private:
     std::string state_;
