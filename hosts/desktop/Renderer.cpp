@@ -30,7 +30,7 @@ SDL_FRect ToF(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
 // Transparent pixels take their neighbours' colour so linear filtering does not pull
 // dark fringes out of them (sprites are straight alpha with black in the clear parts).
 std::vector<std::uint8_t> Bleed(const engine::Sprite& s) {
-    std::vector<std::uint8_t> px = s.rgba;
+    std::vector<std::uint8_t> px = s.pixels();
     const int w = s.width, h = s.height;
     std::vector<std::uint8_t> done(static_cast<std::size_t>(w) * h);
     for (int i = 0; i < w * h; ++i) done[i] = px[i * 4 + 3] > 0;
@@ -66,7 +66,8 @@ std::vector<std::uint8_t> Bleed(const engine::Sprite& s) {
 // outside it are the corners.
 void FindBorder(const engine::Sprite& s, int out[4]) {
     const int w = s.width, h = s.height;
-    auto px = [&](int x, int y) { return &s.rgba[(static_cast<std::size_t>(y) * w + x) * 4]; };
+    const std::vector<std::uint8_t>& rgba = s.pixels();
+    auto px = [&](int x, int y) { return &rgba[(static_cast<std::size_t>(y) * w + x) * 4]; };
     auto same = [](const std::uint8_t* a, const std::uint8_t* b) {
         for (int k = 0; k < 4; ++k)
             if (std::abs(a[k] - b[k]) > 10) return false;
@@ -152,7 +153,8 @@ Renderer::SpriteEntry& Renderer::Entry(const engine::SpritePtr& sprite) {
     if (it != sprites_.end()) return it->second;
     SpriteEntry e{sprite, nullptr, 0};
     const std::size_t n = static_cast<std::size_t>(std::max(0, sprite->width)) * std::max(0, sprite->height);
-    if (n > 0 && sprite->rgba.size() >= n * 4) {
+    const std::vector<std::uint8_t>& rgba = sprite->pixels();
+    if (n > 0 && rgba.size() >= n * 4) {
         e.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sprite->width, sprite->height);
         if (e.texture) {
             std::vector<std::uint8_t> px = Bleed(*sprite);
@@ -161,7 +163,7 @@ Renderer::SpriteEntry& Renderer::Entry(const engine::SpritePtr& sprite) {
             SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
         }
         std::size_t solid = 0;
-        for (std::size_t i = 0; i < n; ++i) solid += sprite->rgba[i * 4 + 3] >= 128;
+        for (std::size_t i = 0; i < n; ++i) solid += rgba[i * 4 + 3] >= 128;
         e.coverage = static_cast<float>(solid) / n;
     }
     return sprites_.emplace(sprite.get(), std::move(e)).first->second;
