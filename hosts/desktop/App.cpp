@@ -179,7 +179,7 @@ bool App::OpenWindow(std::string& error) {
         }
     }
     if (const auto& lib = art::BuildLibrary(); auto icon = lib.Get("coin")) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon->rgba.data()), icon->width,
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon->pixels().data()), icon->width,
                                                             icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32);
         if (s) {
             SDL_SetWindowIcon(window_, s);
