@@ -66,6 +66,14 @@ struct SqliteStore::Statements {
 };
 
 namespace {
+// The database's message, with the system's reason when there is one ("disk I/O
+// error" alone hides a full disk or a file-size limit).
+std::string Describe(sqlite3* db) {
+    std::string why = sqlite3_errmsg(db);
+    if (int sys = sqlite3_system_errno(db)) why += std::string(" (") + std::strerror(sys) + ")";
+    return why;
+}
+
 bool IsDamage(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -102,7 +110,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
     rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(check);
     if (rc != SQLITE_ROW) {
-        why = sqlite3_errmsg(db);
+        why = Describe(db);
         sqlite3_finalize(check);
         return fail(why, IsDamage(rc));
     }
@@ -122,7 +130,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
     // saves on every coin change, so an fsync per save would cost more than it protects.
     for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kSchema}) {
         rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) return fail(sqlite3_errmsg(db), IsDamage(rc));
+        if (rc != SQLITE_OK) return fail(Describe(db), IsDamage(rc));
     }
     if (!store->st_->Prepare(db)) return fail(sqlite3_errmsg(db));
     // Only a file that opened whole is changed: a refused one keeps its mode.
@@ -138,12 +146,7 @@ SqliteStore::~SqliteStore() {
     sqlite3_close_v2(db_); // an open transaction is rolled back by the close
 }
 
-std::string SqliteStore::Why() const {
-    std::string why = sqlite3_errmsg(db_);
-    // "disk I/O error" alone hides a full disk or a file-size limit.
-    if (int sys = sqlite3_system_errno(db_)) why += std::string(" (") + std::strerror(sys) + ")";
-    return why;
-}
+std::string SqliteStore::Why() const { return Describe(db_); }
 
 bool SqliteStore::Step(sqlite3_stmt* stmt, const char* what) const {
     int rc = sqlite3_step(stmt);

@@ -14,6 +14,7 @@
 #include "game/factory/CarArrivalTime.h"
 #include "game/factory/WorkerMachineryBehavior.h"
 #include "game/persistence/DebugSavePanel.h"
+#include "game/persistence/SaveFailureNotice.h"
 #include "game/persistence/UIGetBonusCoins.h"
 #include "game/progression/Lvl.h"
 #include "game/progression/UIChooseProduct.h"
@@ -118,7 +119,9 @@ void SaveManager::Save() {
     if (pendingFloor >= 0) store.SetInt("PendingFloor", pendingFloor);
     else store.DeleteKey("PendingFloor");
 
-    if (!transaction.Commit()) engine::Log::Error("Save: the store refused the save; the previous one stays");
+    const bool saved = transaction.Commit();
+    if (!saved) engine::Log::Error("Save: the store refused the save; the previous one stays");
+    SaveFailureNotice::Report(saved);
 }
 
 // ---- loading ----

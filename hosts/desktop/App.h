@@ -44,7 +44,6 @@ public:
 private:
     bool Init(int& code);
     bool OpenWindow(std::string& error);
-    bool ResetStore(std::string& error);
     void WireSession();
     int RunScript();
     int Loop();
