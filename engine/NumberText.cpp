@@ -4,13 +4,37 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <string>
 #include <system_error>
 
 namespace engine {
 
 namespace {
+
+// from_chars for doubles, which older standard libraries (emscripten's libc++)
+// lack. The fallback is strtod, correctly rounded in musl and glibc; the caller
+// has already checked the text is plain decimal, so strtod's extras ("0x",
+// "inf") and its locale never come into play.
+std::from_chars_result FromChars(const char* first, const char* last, double& value) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    return std::from_chars(first, last, value);
+#else
+    const std::string text(first, last);
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text.c_str(), &end);
+    const char* ptr = first + (end - text.c_str());
+    if (end == text.c_str()) return {first, std::errc::invalid_argument};
+    // strtod also flags subnormal results; from_chars only those lost to 0 or infinity.
+    if (errno == ERANGE && (v == 0 || std::isinf(v))) return {ptr, std::errc::result_out_of_range};
+    value = v;
+    return {ptr, std::errc()};
+#endif
+}
 
 // Adds one to a string of decimal digits; true when it grew a digit ("99" -> "100").
 bool Increment(std::string& digits) {
@@ -207,7 +231,7 @@ bool TryParseDouble(std::string_view text, double& value) {
     if (pos != s.size()) return false;
 
     double v = 0;
-    auto [ptr, ec] = std::from_chars(s.data() + numberStart, s.data() + s.size(), v);
+    auto [ptr, ec] = FromChars(s.data() + numberStart, s.data() + s.size(), v);
     if (ec == std::errc::result_out_of_range) {
         // Too large is refused; too small is zero. Which one follows from the
         // decimal position of the first non-zero digit.

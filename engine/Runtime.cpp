@@ -192,7 +192,7 @@ GameObject* Runtime::HitTest(Vec2 p) {
 bool Runtime::PointerDownOn(GameObject& obj) {
     auto [target, handler] = FindHandler<IPointerDownHandler>(&obj);
     if (!handler) return false;
-    Guarded("OnPointerDown", [&] { handler->OnPointerDown({obj.CanvasCentre(), &obj}); });
+    Guarded("OnPointerDown", [&, handler = handler] { handler->OnPointerDown({obj.CanvasCentre(), &obj}); });
     return true;
 }
 
@@ -203,7 +203,7 @@ bool Runtime::Press(GameObject& obj) {
     bool clicked = false;
     if (auto* b = target->GetComponent<Button>()) clicked = b->Click();
     if (auto [o, h] = FindHandler<IPointerClickHandler>(target); h && o == target) {
-        Guarded("OnPointerClick", [&] { h->OnPointerClick({target->CanvasCentre(), target}); });
+        Guarded("OnPointerClick", [&, h = h] { h->OnPointerClick({target->CanvasCentre(), target}); });
         clicked = true;
     }
     return clicked;
@@ -225,7 +225,7 @@ void Runtime::DispatchInput() {
                 CancelPress();
                 GameObject* hit = HitTest(e.point);
                 if (!hit) break;
-                if (auto [o, h] = FindHandler<IPointerDownHandler>(hit); h) Guarded("OnPointerDown", [&] { h->OnPointerDown({e.point, hit}); });
+                if (auto [o, h] = FindHandler<IPointerDownHandler>(hit); h) Guarded("OnPointerDown", [&, h = h] { h->OnPointerDown({e.point, hit}); });
                 if (GameObject* t = ClickTarget(hit)) {
                     pressed_ = t;
                     if (auto* b = t->GetComponent<Button>()) b->pressed = b->IsInteractable();
@@ -239,7 +239,7 @@ void Runtime::DispatchInput() {
                 GameObject* hit = HitTest(e.point);
                 if (!IsWithin(hit, t)) break;  // released elsewhere: no click
                 if (auto* b = t->GetComponent<Button>()) b->Click();
-                if (auto [o, h] = FindHandler<IPointerClickHandler>(t); h && o == t) Guarded("OnPointerClick", [&] { h->OnPointerClick({e.point, t}); });
+                if (auto [o, h] = FindHandler<IPointerClickHandler>(t); h && o == t) Guarded("OnPointerClick", [&, h = h] { h->OnPointerClick({e.point, t}); });
                 break;
             }
         }

@@ -1,7 +1,6 @@
 #include "game/core/NiceCurrencyFormat.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 
 #include "engine/NumberText.h"
@@ -26,9 +25,7 @@ double RoundHalfToEven(double x) {
 
 double PowerOfTenFromText(int exponent) {
     std::string text = "1e" + std::to_string(exponent);
-    double a = 0;
-    std::from_chars(text.data(), text.data() + text.size(), a);
-    return a;
+    return engine::ParseDouble(text);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "engine/Log.h"
 #include "engine/Notifications.h"
 #include "engine/Random.h"
+#ifndef ZV_NO_SQLITE
 #include "engine/SqliteStore.h"
+#endif
 #include "engine/Store.h"
 #include "engine/UI.h"
 #include "hosts/headless/Dump.h"
@@ -22,6 +24,16 @@ constexpr std::size_t kMaxLogLines = 2000;
 constexpr const char* kDefaultStart = "2026-01-01T09:00:00Z";
 }  // namespace
 
+#ifdef ZV_NO_SQLITE
+// A build without SQLite (the browser's) runs the headless session on memory only.
+std::string Session::DefaultStorePath() { return "memory"; }
+
+std::shared_ptr<engine::Store> Session::OpenStore(const std::string& spec, std::string& error) {
+    if (spec == "memory" || spec.empty()) return std::make_shared<engine::MemoryStore>();
+    error = "cannot open the store " + spec + ": this build keeps saves in memory only";
+    return nullptr;
+}
+#else
 std::string Session::DefaultStorePath() {
     return (std::filesystem::path(engine::DefaultDataDir()) / "save.db").string();
 }
@@ -34,6 +46,7 @@ std::shared_ptr<engine::Store> Session::OpenStore(const std::string& spec, std::
     if (!s) error = "cannot open the store " + path + ": " + why;
     return s;
 }
+#endif
 
 bool Session::ValidSdkPolicy(const std::string& p) { return sdk::SimulatedActivity::ValidPolicy(p); }
 

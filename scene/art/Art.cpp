@@ -1708,9 +1708,9 @@ void AddScene(const Adder& add) {
     const std::pair<const char*, std::uint32_t> buttons[4] = {
         {"green", 0x4cd964}, {"grey", 0xa8b2c4}, {"blue", 0x3d9bff}, {"orange", 0xff9a2e}};
     for (const auto& [name, col] : buttons) {
-        add(Draw(std::string("button_") + name, 240, 96, 1, [col](Canvas& c) { ButtonFace(c, 240, 96, Hex(col), false); }));
+        add(Draw(std::string("button_") + name, 240, 96, 1, [col = col](Canvas& c) { ButtonFace(c, 240, 96, Hex(col), false); }));
         if (std::string(name) == "green" || std::string(name) == "grey")
-            add(Draw(std::string("button_") + name + "_pressed", 240, 96, 1, [col](Canvas& c) { ButtonFace(c, 240, 96, Hex(col), true); }));
+            add(Draw(std::string("button_") + name + "_pressed", 240, 96, 1, [col = col](Canvas& c) { ButtonFace(c, 240, 96, Hex(col), true); }));
     }
     add(Draw("panel", 256, 256, 2, Panel));
     add(Draw("panel_header", 400, 80, 2, PanelHeader));

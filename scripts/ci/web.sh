@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The browser build and its tests: the core under node (unit tests and scenario
+# scripts with checked memory accesses), and every scenario's dump compared with
+# the native runner's.
+# Usage: web.sh [NATIVE_SIM]   (default build/debug/zarvello-sim, built if missing)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+bash scripts/deps.sh web
+# Debian's emscripten finds its JavaScript helpers (acorn) through node's path.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+jobs=$(nproc)
+
+native=${1:-build/debug/zarvello-sim}
+if [ ! -x "$native" ]; then
+  cmake --preset debug >/dev/null
+  cmake --build --preset debug -j "$jobs" --target zarvello-sim
+fi
+
+echo "== web: configure and build"
+emcmake cmake --preset web >/dev/null
+cmake --build --preset web -j "$jobs"
+echo "== web: tests under node"
+ctest --preset web -j "$jobs"
+echo "== web: scenario dumps against the native build"
+bash scripts/ci/web-dumps.sh "$native" build/web/zarvello-sim.js build/web/dumps
