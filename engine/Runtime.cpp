@@ -193,7 +193,7 @@ bool Runtime::PointerDownOn(GameObject& obj) {
     // Not a structured binding: clang 14 cannot capture one in a lambda.
     IPointerDownHandler* handler = FindHandler<IPointerDownHandler>(&obj).second;
     if (!handler) return false;
-    Guarded("OnPointerDown", [&] { handler->OnPointerDown({obj.CanvasCentre(), &obj}); });
+    Guarded("OnPointerDown", [&, handler = handler] { handler->OnPointerDown({obj.CanvasCentre(), &obj}); });
     return true;
 }
 
