@@ -33,12 +33,14 @@ GameObject::~GameObject() = default;
 void GameObject::Attach(std::shared_ptr<Component> c) {
     c->gameObject_ = this;
     components_.push_back(c);
+    if (c->hasUpdate_) MarkUpdatesStale();
     scene_->OnComponentAttached(*c);
 }
 
 void GameObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
+    MarkUpdatesStale();
     RefreshActive();
 }
 
@@ -75,6 +77,7 @@ void GameObject::SetSiblingIndex(int index) {
     list.erase(list.begin() + from);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, self);
+    MarkUpdatesStale();
 }
 
 void GameObject::SetAsLastSibling() {
@@ -91,9 +94,11 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (parent_) {
         auto& list = parent_->children_;
         list.erase(std::find(list.begin(), list.end(), self));
+        parent_->MarkUpdatesStale();
     }
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(self);
+    MarkUpdatesStale();
     if (worldPositionStays) {
         SetPosition(worldPos);
         Vec3 ps = newParent ? newParent->lossyScale() : Vec3{1, 1, 1} * (1.f / kCanvasUnitsPerWorldUnit);

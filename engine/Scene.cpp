@@ -33,6 +33,8 @@ void Scene::Teardown() {
     startQueue_.clear();
     destroyQueue_.clear();
     roots_.clear();
+    updateOrder_.clear();
+    updatesStale_ = true;
     running_ = false;
 }
 
@@ -46,6 +48,7 @@ GameObject* Scene::Create(std::string name, GameObject* parent) {
     } else {
         roots_.push_back(std::move(obj));
     }
+    raw->MarkUpdatesStale();
     return raw;
 }
 
@@ -198,19 +201,18 @@ void Scene::RunStarts() {
     startQueue_.clear();
 }
 
-namespace {
-void CollectActive(const GameObject& o, std::vector<Component*>& out) {
-    if (!o.activeInHierarchy()) return;
-    for (auto& c : o.components())
-        if (c->hasUpdate()) out.push_back(c.get());
-    for (auto& ch : o.children()) CollectActive(*ch, out);
-}
-}  // namespace
-
 void Scene::RunUpdates() {
     // Scene order, fixed at the start of the step; objects made during it wait a frame.
-    updateOrder_.clear();
-    for (auto& r : roots_) CollectActive(*r, updateOrder_);
+    if (updatesStale_) {
+        updateOrder_.clear();
+        for (auto& r : roots_)
+            if (r->activeInHierarchy_) {
+                const std::vector<Component*>& list = SubtreeUpdates(*r);
+                updateOrder_.insert(updateOrder_.end(), list.begin(), list.end());
+            }
+        updatesStale_ = false;
+    }
+    // Changes made during the step only mark the lists stale: this one stays as it is.
     for (std::size_t i = 0; i < updateOrder_.size(); ++i) {
         Component* c = updateOrder_[i];
         if (c->started_ && c->isActiveAndEnabled()) Guarded("Update", [&] { c->Update(); });
@@ -352,6 +354,8 @@ void Scene::FlushDestroyed() {
         destroyQueue_.clear();
         for (auto& obj : batch) {
             DestroyNow(*obj);
+            if (obj->parent_) obj->parent_->MarkUpdatesStale();
+            updatesStale_ = true;
             auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
             auto it = std::find(list.begin(), list.end(), obj);
             if (it != list.end()) list.erase(it);
