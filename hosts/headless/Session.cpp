@@ -109,6 +109,7 @@ void Session::Step(float dt) {
     if (fakeClock_) fakeClock_->Advance(dt);
     runtime_->MakeCurrent();
     sdk_->activity().Pump();
+    if (beforeFrame) beforeFrame(*runtime_);
     runtime_->Step(dt);
 }
 
