@@ -6,13 +6,11 @@
 #include "game/core/NumberSystem.h"
 #include "game/core/UIGetCoins.h"
 #include "game/factory/MoveToCoinsTopPanel.h"
-#include "game/factory/UIMoveScroll.h"
 #include "game/persistence/DebugSavePanel.h"
 #include "game/persistence/SaveManager.h"
 #include "game/persistence/UIFixSizeDebugSavePanel.h"
 #include "game/persistence/UIGetBonusCoins.h"
 #include "game/progression/UIGetLvl.h"
-#include "game/tutorial/Tutorial.h"
 #include "game/upgrades/UIUpdateBehavior.h"
 #include "scene/Build.h"
 #include "scene/GameScene.h"
@@ -118,33 +116,6 @@ void DebugTools(Built& b) {
     });
 }
 
-void TutorialHints(Built& b) {
-    engine::GameObject* obj = Node(b.canvas, "Tutorial", {0, 0}, {kCanvasWidth, kCanvasHeight});
-    auto* tutorial = obj->AddComponent<Tutorial>();
-    const char* hints[] = {"欢迎", "选择产品、工人和风格", "点击楼层进行升级", "按下升级按钮", "按下升级等级按钮"};
-    for (int i = 0; i < 5; ++i) {
-        engine::GameObject* hint = Node(obj, "Step" + std::to_string(i), {0, -300}, {480, 120});
-        AddImage(hint, "panel");
-        engine::Text* text = TextNode(hint, "Text", {0, 0}, {440, 90}, hints[i], 26, kDark);
-        if (i == 1) tutorial->stepDescriptionText = text;
-        hint->SetActive(false);
-        tutorial->ObjectStep.push_back(hint);
-    }
-    engine::GameObject* finger = ImageNode(obj, "Finger", {0, -200}, {64, 64}, "hand")->gameObject();
-    finger->SetActive(false);
-    tutorial->fingerAnimation = finger;
-    engine::GameObject* arrows = Node(obj, "Arrows", {kCanvasWidth / 2 - 30, -50}, {48, 200});
-    // Jump the tower's scroll to its top and its bottom.
-    auto* jump = arrows->AddComponent<UIMoveScroll>();
-    ButtonNode(arrows, "Up", {0, 60}, {44, 44}, "arrow_up")->AddListener(Call(jump, [](UIMoveScroll& m) { m.MoveScroll(1); }));
-    engine::Button* downArrow = ButtonNode(arrows, "Down", {0, -60}, {44, 44}, "arrow_up");
-    downArrow->gameObject()->localScale = {1, -1, 1};
-    downArrow->AddListener(Call(jump, [](UIMoveScroll& m) { m.MoveScroll(0); }));
-    arrows->SetActive(false);
-    tutorial->arrowsButtonsScroll = arrows;
-    tutorial->scrollGame = b.scrollView->GetComponent<engine::ScrollRect>();
-    b.tutorial = tutorial;
-}
 }  // namespace
 
 void BuildPanels(Built& b) {
@@ -159,7 +130,7 @@ void BuildPanels(Built& b) {
 
     DebugSavePanels(b);
     DebugTools(b);
-    TutorialHints(b);
+    BuildTutorialHints(b);
 }
 
 }  // namespace scene
