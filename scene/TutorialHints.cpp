@@ -111,11 +111,10 @@ engine::GameObject* Welcome(engine::GameObject* root, Tutorial* tutorial) {
     AddImage(hint, "", {0, 0, 0, 0.6f});
     engine::GameObject* card = ImageNode(hint, "Card", {0, 10}, {460, 470}, "panel")->gameObject();
     TextNode(card, "Title", {0, 180}, {400, 48}, "欢迎，新老板！", 34, kDark)->bold = true;
-    ImageNode(card, "Manager", {-130, 40}, {100, 150}, "manager")->raycastTarget = false;
-    TextNode(card, "Text", {55, 40}, {260, 190},
-             "这座工厂大楼归你了。\n先为第一层选好产品、工人和风格，工人就会开工；\n卡车会把货运走，换成金币。",
+    ImageNode(card, "Manager", {-140, 30}, {100, 150}, "manager")->raycastTarget = false;
+    TextNode(card, "Text", {50, 30}, {290, 200},
+             "这座工厂大楼归你了！\n先为第一层选好产品、\n工人和风格。\n工人把产品装箱，\n卡车运走就换成金币。",
              22, kDark);
-    ImageNode(card, "Box", {-130, -62}, {56, 50}, "box_packed")->raycastTarget = false;
     engine::Button* go = ButtonNode(card, "Start", {0, -160}, {220, 80}, "button_green", "开始吧", 30);
     // Completes the welcome and shows the choice's hint over the choice panel.
     go->AddListener(Call(tutorial, [](Tutorial& t) {
@@ -132,7 +131,7 @@ engine::GameObject* ChoiceHint(engine::GameObject* root, Tutorial* tutorial) {
     engine::GameObject* hint = Node(root, "Step1", {0, 0}, {kCanvasWidth, kCanvasHeight});
     engine::Text* label = nullptr;
     engine::GameObject* bubble = Bubble(hint, "选一个产品，然后按 > 继续", 440, &label);
-    bubble->localPosition = {0, -415, 0};
+    bubble->localPosition = {0, -428, 0};
     tutorial->stepDescriptionText = label;
     // The finger's tip sits at about (-12, 36) of its centre: just under the button.
     engine::GameObject* finger = Node(hint, "Finger", {182, -346}, {72, 84});
