@@ -32,15 +32,21 @@ engine::GameObject* Close(engine::GameObject* body, engine::GameObject* panel) {
 }
 
 // A bonus panel with its two buttons, told apart by their tags.
-UIGetBonusCoins* BonusPanel(Built& b, const std::string& name, const std::string& title, bool headline) {
+UIGetBonusCoins* BonusPanel(Built& b, const std::string& name, const std::string& title, bool headline,
+                            const std::string& subtitle = "") {
     engine::GameObject* body = PanelNode(b.canvas, name, {440, 420});
     engine::GameObject* panel = body->parent();
     auto* bonus = panel->AddComponent<UIGetBonusCoins>();
     TextNode(body, "Title", {0, 160}, {360, 44}, title, 32, kDark);
     if (headline) bonus->upLvl = TextNode(body, "Headline", {0, 90}, {360, 50}, "", 36, kDark);
+    if (!subtitle.empty()) TextNode(body, "Subtitle", {0, 100}, {380, 36}, subtitle, 22, kDark);
     ImageNode(body, "Coin", {0, 20}, {80, 80}, "coin");
-    engine::Button* simple = ButtonNode(body, "Simple", {-100, -120}, {180, 90}, "button_green", "0", 26);
-    engine::Button* ads = ButtonNode(body, "Ads", {100, -120}, {180, 90}, "button_orange", "0", 24);
+    engine::Button* simple = ButtonNode(body, "Simple", {-100, -100}, {180, 90}, "button_green", "0", 26);
+    engine::Button* ads = ButtonNode(body, "Ads", {100, -100}, {180, 90}, "button_orange", "0", 24);
+    // What each button does: take the amount, or watch a video for twice as much.
+    ImageNode(ads->gameObject(), "Video", {-66, 22}, {34, 34}, "video")->raycastTarget = false;
+    TextNode(body, "SimpleCaption", {-100, -162}, {180, 28}, "领取", 20, kDark);
+    TextNode(body, "AdsCaption", {100, -162}, {180, 28}, "看视频，翻倍", 20, kDark);
     simple->gameObject()->tag = "Simple";
     ads->gameObject()->tag = "Ads";
     bonus->freeButton = simple->gameObject()->GetChild(0)->GetComponent<engine::Text>();
@@ -122,7 +128,7 @@ void BuildPanels(Built& b) {
     b.floorPanel = BuildUpgradePanel(b, "PanelUpdateFloor", "UpdateFloor", 2);
     b.deliveryPanel = BuildUpgradePanel(b, "PanelUpdateDelivery", "UpdateDelivery", 1);
     BuildChoicePanel(b);
-    b.offlineEarnings = BonusPanel(b, "PanelOfflineEarnings", "离线收益", false);
+    b.offlineEarnings = BonusPanel(b, "PanelOfflineEarnings", "离线收益", false, "你不在的时候，工厂也在赚钱！");
     b.bonusLvlUp = BonusPanel(b, "PanelBonusLvlUp", "升级奖励", true);
 
     BuildRewardPanel(b);

@@ -188,10 +188,11 @@ void BuildTutorialHints(Built& b) {
     b.panelChooseItem->AddComponent<ChoiceHintWatch>();
 
     // Jump the tower's scroll to its top and its bottom; shown from the level-up step on.
-    engine::GameObject* arrows = Node(root, "Arrows", {kCanvasWidth / 2 - 30, -50}, {48, 200});
+    // In the margin right of the floors' signs, so they never cover one.
+    engine::GameObject* arrows = Node(root, "Arrows", {kCanvasWidth / 2 - 17, -50}, {34, 200});
     auto* jump = arrows->AddComponent<UIMoveScroll>();
-    ButtonNode(arrows, "Up", {0, 60}, {44, 44}, "arrow_up")->AddListener(Call(jump, [](UIMoveScroll& m) { m.MoveScroll(1); }));
-    engine::Button* downArrow = ButtonNode(arrows, "Down", {0, -60}, {44, 44}, "arrow_up");
+    ButtonNode(arrows, "Up", {0, 60}, {34, 40}, "arrow_up")->AddListener(Call(jump, [](UIMoveScroll& m) { m.MoveScroll(1); }));
+    engine::Button* downArrow = ButtonNode(arrows, "Down", {0, -60}, {34, 40}, "arrow_up");
     downArrow->gameObject()->localScale = {1, -1, 1};
     downArrow->AddListener(Call(jump, [](UIMoveScroll& m) { m.MoveScroll(0); }));
     arrows->SetActive(false);
