@@ -56,9 +56,39 @@ double ProcessCpuSeconds() {
 }
 
 
+// The layout file of a screenshot: every element the last frame drew, in drawing order,
+// with its rect on screen after masks (for a label, its glyphs' block).
+nlohmann::json LayoutJson(const engine::DrawList& list, const Viewport& viewport, int frames) {
+    nlohmann::json j;
+    j["width"] = viewport.pixelWidth();
+    j["height"] = viewport.pixelHeight();
+    j["scale"] = viewport.scale();
+    j["frames"] = frames;
+    auto& out = j["elements"] = nlohmann::json::array();
+    static const char* const kKinds[] = {"image", "text", "particles"};
+    for (const engine::DrawElement& e : list.elements) {
+        engine::DrawRect rect = e.rect;
+        std::string text;
+        if (const engine::TextRun* t = list.TextOf(e)) {
+            if (t->block.w < 0) continue;  // the font could not draw it
+            rect = t->block.Intersect(list.cmds[static_cast<std::size_t>(e.firstCmd)].clip);
+            text = t->text;
+        }
+        out.push_back({{"path", engine::DrawList::PathOf(e)},
+                       {"kind", kKinds[static_cast<int>(e.kind)]},
+                       {"text", text},
+                       {"sprite", e.sprite ? e.sprite->name : std::string()},
+                       {"rect", {rect.x, rect.y, rect.w, rect.h}},
+                       {"color", {e.color.r, e.color.g, e.color.b, e.color.a}},
+                       {"cover", e.cover}});
+    }
+    return j;
+}
+
 }  // namespace
 
-App::App(Options options) : o_(std::move(options)), viewport_(kCanvasW, kCanvasH) {}
+App::App(Options options)
+    : o_(std::move(options)), viewport_(kCanvasW, kCanvasH), windowPause_([this](bool paused) { SetPaused(paused); }) {}
 
 App::~App() {
     // The session's scene may still hold audio voices: it goes before the device.
@@ -124,7 +154,7 @@ bool App::OpenWindow(std::string& error) {
         }
     }
     if (const auto& lib = art::BuildLibrary(); auto icon = lib.Get("coin")) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon->rgba.data()), icon->width,
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon->pixels().data()), icon->width,
                                                             icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32);
         if (s) {
             SDL_SetWindowIcon(window_, s);
@@ -167,7 +197,7 @@ bool App::Init(int& code) {
         code = kExitUsage;
         return false;
     }
-    renderer_ = std::make_unique<Renderer>(sdl_, *text_, viewport_);
+    renderer_ = std::make_unique<Renderer>(sdl_, *text_);
 
     // Scripts, screenshots and benchmarks run on the fake clock so they repeat; play
     // uses the wall clock.
@@ -239,16 +269,8 @@ void App::HandleEvent(const SDL_Event& e) {
         case SDL_QUIT: closed_ = true; break;
         case SDL_WINDOWEVENT:
             if (offscreen_) break;
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost_ = false; break;
-                case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
-                case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
-                default: break;
-            }
-            SetPaused(focusLost_ || minimised_);
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+            windowPause_.Handle(e.window);
             break;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
@@ -285,13 +307,13 @@ void App::PumpEvents() {
 
 void App::Render() {
     UpdateViewport();
-    renderer_->BeginFrame(kLetterbox);
+    list_.Clear();
     if (!o_.noDraw) {
-        engine::Runtime& rt = session_->runtime();
-        renderer_->DrawScene(rt.scene());
-        renderer_->DrawGui(rt.CollectGui(), rt.device().screenWidth, rt.device().screenHeight);
-        overlay_.Draw(*renderer_);
+        builder_.Build(session_->runtime(), viewport_.target(), list_);
+        overlay_.Draw(list_);
     }
+    renderer_->BeginFrame(kLetterbox);
+    renderer_->Submit(list_);
     renderer_->EndFrame();
     if (!target_) SDL_RenderPresent(sdl_);
 }
@@ -317,7 +339,7 @@ void App::Present(float realDt, bool pump) {
     // A video pauses with the game, as it would in the background on a phone.
     if (!session_->runtime().paused) overlay_.Update(realDt);
     audio_->Collect();
-    if (minimised_) return;
+    if (windowPause_.minimised()) return;
     Render();
 }
 
@@ -374,32 +396,14 @@ int App::Loop() {
 int App::Screenshot() {
     for (int i = 0; i < o_.frames; ++i) {
         session_->Step(1.f / 60);
-        bool last = i + 1 == o_.frames;
-        std::vector<DrawnElement> drawn;
-        if (last && !o_.layout.empty()) renderer_->record = &drawn;
         Present(1.f / 60);
-        renderer_->record = nullptr;
-        if (last && !o_.layout.empty()) {
-            nlohmann::json j;
-            j["width"] = viewport_.pixelWidth();
-            j["height"] = viewport_.pixelHeight();
-            j["scale"] = viewport_.scale();
-            j["frames"] = session_->runtime().time().frameCount;
-            auto& list = j["elements"] = nlohmann::json::array();
-            for (const DrawnElement& d : drawn)
-                list.push_back({{"path", d.path},
-                                {"kind", d.kind},
-                                {"text", d.text},
-                                {"sprite", d.sprite},
-                                {"rect", {d.rect.x, d.rect.y, d.rect.w, d.rect.h}},
-                                {"color", {d.color.r, d.color.g, d.color.b, d.color.a}},
-                                {"cover", d.cover}});
-            std::ofstream f(o_.layout, std::ios::binary);
-            f << j.dump(1) << "\n";
-            if (!f) {
-                Fail("cannot write " + o_.layout);
-                return kExitFailed;
-            }
+    }
+    if (!o_.layout.empty()) {
+        std::ofstream f(o_.layout, std::ios::binary);
+        f << LayoutJson(list_, viewport_, session_->runtime().time().frameCount).dump(1) << "\n";
+        if (!f) {
+            Fail("cannot write " + o_.layout);
+            return kExitFailed;
         }
     }
     int w = viewport_.pixelWidth(), h = viewport_.pixelHeight();
@@ -422,7 +426,7 @@ int App::Bench() {
     double stepCpu = 0, drawCpu = 0, procCpu = 0;
     std::uint64_t start = SDL_GetPerformanceCounter();
     double proc0 = ProcessCpuSeconds();
-    Renderer::Stats last;
+    engine::DrawList::Stats last;
     for (int i = 0; i < n && !closed_; ++i) {
         double t0 = ThreadCpuSeconds();
         session_->Step(1.f / 60);
@@ -431,7 +435,7 @@ int App::Bench() {
         double t2 = ThreadCpuSeconds();
         stepCpu += t1 - t0;
         drawCpu += t2 - t1;
-        last = renderer_->stats();
+        last = list_.stats;
         Pace();
     }
     procCpu = ProcessCpuSeconds() - proc0;
