@@ -1,5 +1,5 @@
-// The scenario script parser on any text: it either returns typed lines or names the
-// line it refused, never more than the text has.
+// The scenario script parser on any text: it either returns typed commands, in line order,
+// or names the line it refused, never one the text does not have.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,9 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (error.message.empty()) fuzz::Broken("a refusal without a reason");
         return 0;
     }
+    int previous = 0;
     for (const host::ScriptLine& l : *lines) {
-        if (l.number < 1 || l.number > count) fuzz::Broken("line number " + std::to_string(l.number) + " of " + std::to_string(count));
-        if (l.args.empty()) fuzz::Broken("a line without a command");
+        if (l.number <= previous || l.number > count)
+            fuzz::Broken("line number " + std::to_string(l.number) + " after " + std::to_string(previous) + " of " + std::to_string(count));
+        previous = l.number;
+        // A typed command holds only what its checks let through.
+        if (const auto* f = std::get_if<host::cmd::Frames>(&l.command); f && (f->count < 0 || !(f->dt > 0)))
+            fuzz::Broken("frames " + std::to_string(f->count) + " of " + std::to_string(f->dt));
+        if (l.text.empty()) fuzz::Broken("a command from an empty line");
     }
     return 0;
 }
