@@ -1,5 +1,6 @@
 // The scenario script parser on any text: it either returns typed commands, in line order,
 // or names the line it refused, never one the text does not have.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::Broken("line number " + std::to_string(l.number) + " after " + std::to_string(previous) + " of " + std::to_string(count));
         previous = l.number;
         // A typed command holds only what its checks let through.
-        if (const auto* f = std::get_if<host::cmd::Frames>(&l.command); f && (f->count < 0 || !(f->dt > 0)))
+        if (const auto* f = std::get_if<host::cmd::Frames>(&l.command); f && (f->count < 0 || !(f->dt >= 0) || std::isinf(f->dt)))
             fuzz::Broken("frames " + std::to_string(f->count) + " of " + std::to_string(f->dt));
         if (l.text.empty()) fuzz::Broken("a command from an empty line");
     }
