@@ -63,7 +63,8 @@ GameObject* GameObject::GetChild(int index) const {
 }
 
 int GameObject::GetSiblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : scene_->roots();
+    if (!parent_) return 0;
+    const auto& list = parent_->children_;
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == this) return static_cast<int>(i);
     return 0;
@@ -85,23 +86,22 @@ void GameObject::SetAsLastSibling() {
 }
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+    if (!parent_) return;  // the hidden root stays where it is
+    if (!newParent) newParent = &scene_->root();
     if (newParent == parent_) return;
     for (GameObject* p = newParent; p; p = p->parent_)
         if (p == this) return;  // would make a cycle
     Vec3 worldPos = position();
     Vec3 worldScale = lossyScale();
     std::shared_ptr<GameObject> self = shared_from_this();
-    if (parent_) {
-        auto& list = parent_->children_;
-        list.erase(std::find(list.begin(), list.end(), self));
-        parent_->MarkUpdatesStale();
-    }
+    std::erase(parent_->children_, self);
+    parent_->MarkUpdatesStale();
     parent_ = newParent;
-    if (newParent) newParent->children_.push_back(self);
+    newParent->children_.push_back(self);
     MarkUpdatesStale();
     if (worldPositionStays) {
         SetPosition(worldPos);
-        Vec3 ps = newParent ? newParent->lossyScale() : Vec3{1, 1, 1} * (1.f / kCanvasUnitsPerWorldUnit);
+        Vec3 ps = newParent->lossyScale();
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
     }
@@ -126,7 +126,8 @@ GameObject* GameObject::Find(std::string_view path) const {
 }
 
 std::string GameObject::Path() const {
-    return parent_ ? parent_->Path() + "/" + name : name;
+    GameObject* p = parent();
+    return p ? p->Path() + "/" + name : name;
 }
 
 namespace {
@@ -134,8 +135,8 @@ struct WorldXf {
     Vec3 pos, scale;
 };
 
-// World position and scale in one walk up the parents. Roots sit at canvas scale: a
-// root's local units are canvas units.
+// World position and scale in one walk up the parents. The hidden root sits at canvas
+// scale: a top-level object's local units are canvas units.
 WorldXf WorldOf(const GameObject* o) {
     if (!o) return {{}, Vec3{1, 1, 1} * (1.f / kCanvasUnitsPerWorldUnit)};
     WorldXf p = WorldOf(o->parent());
