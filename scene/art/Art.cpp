@@ -1715,7 +1715,7 @@ void AddScene(const Adder& add) {
         const std::uint32_t col = colour;  // a lambda may not capture a structured binding in clang 14
         add(Draw(std::string("button_") + name, 240, 96, 1, [col](Canvas& c) { ButtonFace(c, 240, 96, Hex(col), false); }));
         if (std::string(name) == "green" || std::string(name) == "grey")
-            add(Draw(std::string("button_") + name + "_pressed", 240, 96, 1, [col](Canvas& c) { ButtonFace(c, 240, 96, Hex(col), true); }));
+            add(Draw(std::string("button_") + name + "_pressed", 240, 96, 1, [col = col](Canvas& c) { ButtonFace(c, 240, 96, Hex(col), true); }));
     }
     add(Draw("panel", 256, 256, 2, Panel));
     add(Draw("panel_header", 400, 80, 2, PanelHeader));
