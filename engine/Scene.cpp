@@ -349,6 +349,7 @@ void Scene::FlushDestroyed() {
                 p->MarkUpdatesStale();
                 std::erase(p->children_, obj);
             }
+            updatesStale_ = true;
             obj->parent_ = nullptr;
         }
         // Routine frames of the destroyed components go before the components do.
