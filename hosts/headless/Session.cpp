@@ -52,7 +52,7 @@ bool Session::ValidSdkPolicy(const std::string& p) { return sdk::SimulatedActivi
 
 Session::Session(SessionOptions options) : options_(std::move(options)) {
     std::string error;
-    store_ = OpenStore(options_.store, error);
+    store_ = options_.storeInstance ? options_.storeInstance : OpenStore(options_.store, error);
     if (!store_) throw std::runtime_error(error);
     if (options_.realClock) {
         clock_ = std::make_shared<engine::SystemClock>();

@@ -31,6 +31,8 @@ struct SessionOptions {
     // Desktop play uses the real clock; the headless runner a fake one that moves
     // with the frames, so runs repeat exactly.
     bool realClock = false;
+    // A store the host opened itself (the page's localStorage); used instead of `store`.
+    std::shared_ptr<engine::Store> storeInstance;
 };
 
 // One game session: the runtime with its services, the scene built into it, and the

@@ -24,3 +24,9 @@ echo "== web: tests under node"
 ctest --preset web -j "$jobs"
 echo "== web: scenario dumps against the native build"
 bash scripts/ci/web-dumps.sh "$native" build/web/zarvello-sim.js build/web/dumps
+echo "== web: the page's font holds every character the game shows"
+/usr/bin/python3 tests/web/font_covers_texts.py build/web/page/zarvello-sans-regular.woff2 build/web/dumps build/web/page
+echo "== web: the page in headless Chromium"
+# playwright-core exactly as the lockfile pins it; it never downloads a browser.
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+(cd tests/web && node --test)
