@@ -57,5 +57,6 @@ function(zv_web_node_program target)
 endfunction()
 
 # Tests of what the web build leaves out: the SQLite store, the desktop window,
-# and a runner killed mid-save (needs fork and SQLite).
-set(ZV_WEB_TEST_EXCLUDE "/(Sqlite[^/]*|SaveKill)Test\\.cpp$|/tests/hosts/desktop/")
+# a runner killed mid-save, the recovery of a damaged file (both need SQLite) and
+# the POSIX file checks.
+set(ZV_WEB_TEST_EXCLUDE "/(Sqlite[^/]*|SaveKill|Recovery)Test\\.cpp$|/tests/hosts/(desktop|posix)/")

@@ -18,6 +18,7 @@
 #include "game/upgrades/UIUpdateBehavior.h"
 #include "game/upgrades/UpdateData.h"
 #include "scene/Build.h"
+#include "scene/Recovery.h"
 #include "scene/Parts.h"
 
 namespace scene {
@@ -63,6 +64,7 @@ void BuildGameScene(engine::Runtime& rt) {
     BuildTower(b);
     BuildHud(b);
     BuildPanels(b);
+    BuildSaveFailureNotice(b);
     BuildTemplates(b);
     WireUpgrades(b);
     WireFloors(b);

@@ -10,8 +10,8 @@ test=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagi
 web=(emscripten python3-fonttools chromium-headless-shell)
 
 want=("${build[@]}")
-[ "${1:-build}" = test ] && want+=("${test[@]}")
-[ "${1:-build}" = web ] && want+=("${test[@]}" "${web[@]}")
+# The test command runs every suite, the browser build's too.
+case "${1:-build}" in test | web) want+=("${test[@]}" "${web[@]}") ;; esac
 
 missing=()
 for p in "${want[@]}"; do

@@ -2,7 +2,8 @@
 # The browser build and its tests: the core under node (unit tests and scenario
 # scripts with checked memory accesses), and every scenario's dump compared with
 # the native runner's.
-# Usage: web.sh [NATIVE_SIM]   (default build/debug/zarvello-sim, built if missing)
+# Usage: web.sh [NATIVE_SIM]   (default: a native runner built in build/web-native,
+# its own folder, since the native suite builds side by side)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -11,10 +12,12 @@ bash scripts/deps.sh web
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 jobs=$(nproc)
 
-native=${1:-build/debug/zarvello-sim}
-if [ ! -x "$native" ]; then
-  cmake --preset debug >/dev/null
-  cmake --build --preset debug -j "$jobs" --target zarvello-sim
+native=${1:-}
+if [ -z "$native" ]; then
+  cmake -S . -B build/web-native -G Ninja -DCMAKE_BUILD_TYPE=Release -DZV_BUILD_TESTS=OFF \
+    -DZV_BUILD_BENCH=OFF -DZV_BUILD_DESKTOP=OFF >/dev/null
+  cmake --build build/web-native -j "$jobs" --target zarvello-sim
+  native=build/web-native/zarvello-sim
 fi
 
 echo "== web: configure and build"
@@ -23,7 +26,7 @@ cmake --build --preset web -j "$jobs"
 echo "== web: tests under node"
 ctest --preset web -j "$jobs"
 echo "== web: scenario dumps against the native build"
-bash scripts/ci/web-dumps.sh "$native" build/web/zarvello-sim.js build/web/dumps
+bash scripts/web-dumps.sh "$native" build/web/zarvello-sim.js build/web/dumps
 echo "== web: the page's font holds every character the game shows"
 /usr/bin/python3 tests/web/font_covers_texts.py build/web/page/zarvello-sans-regular.woff2 build/web/dumps build/web/page
 echo "== web: the page in headless Chromium"
