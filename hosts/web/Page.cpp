@@ -26,6 +26,7 @@ EM_JS(void, zv_js_log, (int level, const char* line), {
 namespace web {
 
 namespace {
+constexpr engine::Color kLetterbox{0.09f, 0.10f, 0.14f, 1};  // as on the desktop
 enum PointerKind { kDown = 0, kMove = 1, kUp = 2, kCancel = 3 };
 }  // namespace
 
@@ -54,7 +55,7 @@ Page::Page(PageOptions options) : o_(std::move(options)), viewport_(scene::kCanv
         store = std::make_shared<LocalStorageStore>(items);
     }
     const std::uint64_t seed = o_.seed ? o_.seed : static_cast<std::uint64_t>(std::time(nullptr));
-    host::SessionOptions so{"memory", seed, o_.sdkAuto, /*realClock=*/true};
+    host::SessionOptions so{"memory", seed, o_.sdkAuto, /*realClock=*/o_.fixedFrames == 0};
     so.storeInstance = store;
     session_ = std::make_unique<host::Session>(so);
     audio_ = std::make_shared<WebAudioOut>();
@@ -69,6 +70,7 @@ Page::Page(PageOptions options) : o_(std::move(options)), viewport_(scene::kCanv
     Wire();
     session_->Start();
     Wire();
+    for (int i = 0; i < o_.fixedFrames; ++i) session_->Step(1.f / 60);
 }
 
 void Page::Wire() {
@@ -90,12 +92,23 @@ void Page::Frame(double nowMs) {
     if (quit_) return;
     Wire();
     engine::Runtime& rt = session_->runtime();
-    if (!rt.paused) session_->Step(dt);
+    const double t0 = emscripten_get_now();
+    if (!rt.paused && o_.fixedFrames == 0) session_->Step(dt);
+    const double t1 = emscripten_get_now();
     audio_->Collect();
     if (rt.quitRequested) {
         if (!rt.quitSent) rt.Quit();
         quit_ = true;
     }
+    if (!hidden_) Render();
+    stepMs_ = t1 - t0;
+    drawMs_ = emscripten_get_now() - t1;
+}
+
+void Page::Render() {
+    list_.Clear();
+    builder_.Build(session_->runtime(), viewport_.target(), list_);
+    renderer_.Submit(list_, viewport_.pixelWidth(), viewport_.pixelHeight(), kLetterbox);
 }
 
 void Page::Resize(float cssWidth, float cssHeight, float pixelRatio) {
@@ -128,10 +141,11 @@ void Page::Back() {
 
 void Page::SetHidden(bool hidden) {
     engine::Runtime& rt = session_->runtime();
-    if (quit_ || rt.paused == hidden) return;
+    if (quit_ || hidden_ == hidden) return;
     router_->Cancel();
-    rt.Pause(hidden);
+    if (rt.paused != hidden) rt.Pause(hidden);
     audio_->paused = hidden;
+    hidden_ = hidden;
     lastMs_ = -1;  // the time away is not a frame
 }
 

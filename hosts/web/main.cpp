@@ -11,8 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "hosts/headless/Script.h"
 #include "hosts/web/Page.h"
 
 namespace {
@@ -74,22 +76,48 @@ EMSCRIPTEN_KEEPALIVE const char* zv_test_state() {
     return g_reply.c_str();
 }
 
-// Rects in CSS pixels of the canvas, {path: [x, y, w, h]}, of the active objects
-// whose path starts with the prefix.
+// Where the last frame drew each object, in CSS pixels of the canvas,
+// {path: [x, y, w, h]}, for the objects whose path starts with the prefix (the
+// first thing an object drew, its picture before its label).
 EMSCRIPTEN_KEEPALIVE const char* zv_test_rects(const char* prefix) {
     if (!Ready()) return "{}";
     const std::string want = prefix;
-    const desktop::Viewport& vp = g_page->viewport();
     const float toCss = 1 / g_page->pixelRatio();
     nlohmann::json out = nlohmann::json::object();
-    g_page->session().runtime().scene().ForEach(
-        [&](engine::GameObject& o) {
-            const std::string path = o.Path();
-            if (path.compare(0, want.size(), want) != 0) return;
-            const desktop::PixelRect r = vp.ToPixels(o.CanvasCentre(), o.CanvasSize());
-            out[path] = {r.x * toCss, r.y * toCss, r.w * toCss, r.h * toCss};
-        },
-        /*includeInactive=*/false);
+    for (const engine::DrawElement& e : g_page->drawList().elements) {
+        if (!e.object) continue;
+        const std::string path = engine::DrawList::PathOf(e);
+        if (path.compare(0, want.size(), want) != 0 || out.contains(path)) continue;
+        out[path] = {e.rect.x * toCss, e.rect.y * toCss, e.rect.w * toCss, e.rect.h * toCss};
+    }
+    g_reply = out.dump();
+    return g_reply.c_str();
+}
+
+// Runs a scenario script on the page's game, as zarvello-sim would (the page's
+// tests use it to build a tower); the game then plays on. Returns the runner's
+// exit code, 2 for a script that does not parse.
+EMSCRIPTEN_KEEPALIVE int zv_test_script(const char* text) {
+    if (!Ready()) return 2;
+    host::ScriptError err;
+    auto lines = host::ParseScript(text, err);
+    if (!lines) {
+        engine::Log::Error("script line " + std::to_string(err.line) + ": " + err.message);
+        return 2;
+    }
+    host::ScriptRunner runner(g_page->session());
+    return runner.Run(*lines, "page");
+}
+
+// Frame costs and what the renderer holds, for measurements.
+EMSCRIPTEN_KEEPALIVE const char* zv_test_stats() {
+    if (!Ready()) return "{}";
+    const auto& st = g_page->drawList().stats;
+    nlohmann::json out = {{"stepMs", g_page->stepMs()},       {"drawMs", g_page->drawMs()},
+                          {"objects", st.objects},            {"images", st.images},
+                          {"texts", st.texts},                {"batches", g_page->renderer().batches()},
+                          {"spriteTextures", g_page->renderer().spriteTextures()},
+                          {"textTextures", g_page->renderer().textTextures()}};
     g_reply = out.dump();
     return g_reply.c_str();
 }
@@ -105,6 +133,7 @@ int main(int argc, char** argv) {
         else if (a == "--sdk-auto" && hasValue) o.sdkAuto = argv[++i];
         else if (a == "--seed" && hasValue) o.seed = std::strtoull(argv[++i], nullptr, 10);
         else if (a == "--video-seconds" && hasValue) o.videoSeconds = std::strtof(argv[++i], nullptr);
+        else if (a == "--fixed-frames" && hasValue) o.fixedFrames = std::atoi(argv[++i]);
         else if (a == "--reset") o.reset = true;
     }
     if (!host::Session::ValidSdkPolicy(o.sdkAuto)) o.sdkAuto = "ask";

@@ -3,7 +3,8 @@
 set(zv_page ${CMAKE_BINARY_DIR}/page)
 file(MAKE_DIRECTORY ${zv_page})
 
-add_executable(zarvello-web main.cpp Page.cpp WebAudioOut.cpp
+add_executable(zarvello-web main.cpp Page.cpp WebAudioOut.cpp WebRenderer.cpp
+  ${CMAKE_SOURCE_DIR}/hosts/desktop/TextLayout.cpp
   ${CMAKE_SOURCE_DIR}/hosts/desktop/Viewport.cpp
   ${CMAKE_SOURCE_DIR}/hosts/desktop/PointerRouter.cpp
   ${CMAKE_SOURCE_DIR}/hosts/desktop/Mixer.cpp)
@@ -15,7 +16,7 @@ target_link_options(zarvello-web PRIVATE
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free"
   "-sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8")
 
-set(zv_shell index.html page.js page.css)
+set(zv_shell index.html page.js gl.js page.css)
 foreach(f ${zv_shell})
   add_custom_command(OUTPUT ${zv_page}/${f}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/shell/${f} ${zv_page}/${f}

@@ -2,7 +2,9 @@
 // again after a reload, a simulated video, pause on a hidden page.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { serve, launch, open, state, tap, centre } from './harness.mjs';
+import { decodePng, compare } from './png.mjs';
 
 let server, browser;
 before(async () => {
@@ -15,6 +17,58 @@ after(async () => {
 });
 
 const CHOICE = 'Canvas/PanelChooseItem';
+
+// The pixels of a rect of a screenshot (CSS pixels at a device scale of 1).
+function region(shot, [x, y, w, h]) {
+  const px = [];
+  for (let j = Math.ceil(y); j < Math.floor(y + h); ++j)
+    for (let i = Math.ceil(x); i < Math.floor(x + w); ++i) {
+      const o = (j * shot.width + i) * 4;
+      px.push([shot.rgba[o], shot.rgba[o + 1], shot.rgba[o + 2]]);
+    }
+  return px;
+}
+const luma = ([r, g, b]) => 0.299 * r + 0.587 * g + 0.114 * b;
+
+test('the first frame shows the choice panel and its Chinese caption', async () => {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const page = await context.newPage();
+  await page.goto(`${server.url}?test&store=memory&seed=7`);
+  await page.waitForFunction(() => window.zarvelloPage && zarvelloPage.frames >= 1);
+  const shot = decodePng(await page.screenshot());
+  const rects = await page.evaluate((p) => zarvelloPage.rects(p), CHOICE);
+  const title = rects[`${CHOICE}/Body/Title`];
+  assert.ok(title, 'the caption is in the draw list');
+  assert.equal((await state(page)).objects[`${CHOICE}/Body/Title`].text, '选择产品');
+
+  // The panel: its body is mostly the light card colour, not the scene behind it.
+  const body = region(shot, rects[`${CHOICE}/Body`]);
+  const light = body.filter((p) => luma(p) > 220).length / body.length;
+  assert.ok(light > 0.3, `panel body light share ${light}`);
+  // The caption: dark glyph ink on the card, spread over four characters' width.
+  const ink = region(shot, title).map((p, i) => [luma(p) < 110, i % Math.floor(title[2])]);
+  const inkShare = ink.filter(([dark]) => dark).length / ink.length;
+  assert.ok(inkShare > 0.03 && inkShare < 0.5, `caption ink share ${inkShare}`);
+  const columns = new Set(ink.filter(([dark]) => dark).map(([, x]) => x));
+  assert.ok(columns.size > 4 * 20, `caption ink spans ${columns.size} columns`);
+  assert.deepEqual(page.errors ?? [], []);
+  await context.close();
+});
+
+for (const renderer of ['canvas2d', 'webgl2']) {
+  test(`a fixed scene drawn with ${renderer} looks as the desktop host draws it`, { skip: !process.env.ZV_DESKTOP_SHOT && 'ZV_DESKTOP_SHOT (the desktop screenshot of the same scene) is not set' }, async () => {
+    // The desktop's: zarvello --store memory --seed 7 --screenshot FILE --frames 90.
+    const desktop = decodePng(readFileSync(process.env.ZV_DESKTOP_SHOT));
+    const context = await browser.newContext({ viewport: { width: desktop.width, height: desktop.height } });
+    const page = await open(context, server.url, `store=memory&seed=7&fixed-frames=90&renderer=${renderer}`);
+    assert.equal(await page.evaluate(() => zarvelloPage.renderer), renderer);
+    const shot = decodePng(await page.screenshot());
+    // Glyph edges are rasterised by different engines; everything else must match.
+    const d = compare(shot, desktop, 32);
+    assert.ok(d.overShare < 0.015 && d.mean < 3, `differs from the desktop: ${JSON.stringify(d)}`);
+    await context.close();
+  });
+}
 
 test('a new game is played through taps and its save is found after a reload', async () => {
   const context = await browser.newContext({ viewport: { width: 540, height: 960 } });

@@ -13,6 +13,7 @@
   if (query.has('seed')) args.push('--seed', query.get('seed'));
   if (query.has('reset')) args.push('--reset');
   if (query.has('video-seconds')) args.push('--video-seconds', query.get('video-seconds'));
+  if (query.has('fixed-frames')) args.push('--fixed-frames', query.get('fixed-frames'));
 
   const page = { frames: 0, firstFrameMs: null, log: [] };
   window.zarvelloPage = page;
@@ -147,7 +148,8 @@
   function frameHook(now) {
     video.tick(now);
     page.frames++;
-    if (page.firstFrameMs === null) page.firstFrameMs = now;
+    // The game drew in the frame callback that ran just before this one.
+    if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
     if (Module._zv_quit && Module._zv_quit()) {
       const m = document.getElementById('message');
       m.textContent = 'Zarvello 已退出';
@@ -156,9 +158,21 @@
     requestAnimationFrame(frameHook);
   }
 
+  // Canvas 2D by default: in headless Chromium (software drawing) it holds 60 frames
+  // a second where WebGL2 gets half that; ?renderer=webgl2 picks the other.
+  const gl = window.ZarvelloGl(canvas, query.get('renderer') === 'webgl2' ? 'webgl2' : 'canvas2d');
+  page.renderer = gl && gl.kind;
+  if (!gl) {
+    const m = document.getElementById('message');
+    m.textContent = 'This browser cannot draw on a canvas: Zarvello cannot run here.';
+    m.hidden = false;
+    return;
+  }
+
   window.Module = {
     arguments: args,
     canvas,
+    zvGl: gl,
     print: (line) => console.log(line),
     printErr: (line) => console.warn(line),
     zvShowVideo: (placement, seconds, title) => video.show(placement, seconds, title),
@@ -178,16 +192,33 @@
     }],
   };
 
+  // The page's own font, cut to the game's characters; the game starts once both
+  // weights are there, so its first measurements are made with them.
+  const faces = [['normal', 'zarvello-sans-regular.woff2'], ['bold', 'zarvello-sans-bold.woff2']].map(
+    ([weight, file]) => new FontFace('Zarvello Sans', `url(${file})`, { weight }));
+  Promise.all(faces.map((f) => f.load().then(() => document.fonts.add(f))))
+    .catch((e) => console.error('zarvello: the font did not load (' + e + '); text falls back to sans-serif'))
+    .then(() => {
+      const s = document.createElement('script');
+      s.src = 'zarvello.js';
+      document.body.appendChild(s);
+    });
+
   if (query.has('test')) {
+    page.stats = () => JSON.parse(Module.UTF8ToString(Module._zv_test_stats()));
+    const withText = (text, call) => {
+      const len = Module.lengthBytesUTF8(text) + 1;
+      const p = Module._malloc(len);
+      Module.stringToUTF8(text, p, len);
+      try {
+        return call(p);
+      } finally {
+        Module._free(p);
+      }
+    };
+    page.script = (text) => withText(text, (p) => Module._zv_test_script(p));
     // What the page's tests read: the game's state and where its objects are.
     page.state = () => JSON.parse(Module.UTF8ToString(Module._zv_test_state()));
-    page.rects = (prefix) => {
-      const len = Module.lengthBytesUTF8(prefix) + 1;
-      const p = Module._malloc(len);
-      Module.stringToUTF8(prefix, p, len);
-      const out = JSON.parse(Module.UTF8ToString(Module._zv_test_rects(p)));
-      Module._free(p);
-      return out;
-    };
+    page.rects = (prefix) => withText(prefix, (p) => JSON.parse(Module.UTF8ToString(Module._zv_test_rects(p))));
   }
 })();
