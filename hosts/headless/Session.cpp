@@ -208,6 +208,7 @@ void Session::Step(float dt) {
     if (fakeClock_) fakeClock_->Advance(dt);
     runtime_->MakeCurrent();
     sdk_->activity().Pump();
+    if (beforeFrame) beforeFrame(*runtime_);
     runtime_->Step(dt);
     if (startOverAsked_) StartOver();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scene/art/Canvas2D.h"
+#include "scene/art/TutorialArt.h"
 
 namespace art {
 
@@ -1753,6 +1754,7 @@ void AddScene(const Adder& add) {
     add(Draw("floor_frame", 500, 170, 1, FloorFrame));
     add(Draw("cover", 480, 150, 1, Cover));
     add(Draw("firework", 128, 128, 2, Firework));
+    AddTutorialArt(add);
 }
 engine::SpritePtr DrawProduct(int i) {
     const ProductDef& d = kProducts[i];
