@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Invariants invariants;
     Game g;
     bool started = false;
-    int framesLeft = 600;  // per input, so no input runs long
+    int framesLeft = 480;  // per input: frames cost the most; eight seconds take in a delivery
     for (std::size_t pos = 0; pos <= input.size();) {
         std::size_t end = input.find('\n', pos);
         if (end == std::string_view::npos) end = input.size();

@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Invariants invariants;
     Game g;
     g.Start();
-    int framesLeft = 3000;
+    int framesLeft = 900;  // per input: 15 s, past the request lock's 10 s
     for (std::size_t pos = 0; pos < input.size();) {
         std::size_t end = input.find('\n', pos);
         if (end == std::string_view::npos) end = input.size();
