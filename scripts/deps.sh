@@ -6,9 +6,12 @@ set -euo pipefail
 build=(cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-dev libcli11-dev
        libsdl2-dev libsdl2-ttf-dev libfontconfig-dev zlib1g-dev fonts-noto-cjk)
 test=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick)
+# Android checks: the JVM test, and the arm64 cross-build run under qemu (arm64 multiarch).
+android=(openjdk-17-jdk-headless g++-aarch64-linux-gnu qemu-user
+         libsqlite3-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64)
 
 want=("${build[@]}")
-[ "${1:-build}" = test ] && want+=("${test[@]}")
+[ "${1:-build}" = test ] && want+=("${test[@]}" "${android[@]}")
 
 missing=()
 for p in "${want[@]}"; do
@@ -20,5 +23,8 @@ echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
+if printf '%s\n' "${missing[@]}" | grep -q ':arm64$' && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  $sudo dpkg --add-architecture arm64
+fi
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq "${missing[@]}"

@@ -15,9 +15,20 @@ for preset in debug asan; do
   # The sanitizers must stop the run at the first report.
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --preset "$preset" -j "$jobs"
+  # The Android checks need the debug build and run beside the rest.
+  if [ "$preset" = debug ]; then
+    ZV_JOBS=$jobs bash scripts/ci/android.sh >build/android.log 2>&1 &
+    android=$!
+  fi
 done
 
 echo "== benchmarks build"
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$jobs" --target zv_bench
+if ! wait "$android"; then
+  cat build/android.log
+  echo "Android checks failed"
+  exit 1
+fi
+cat build/android.log
 echo "All tests passed."

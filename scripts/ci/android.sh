@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The Android checks that need no NDK: the JNI bridge in a real JVM under -Xcheck:jni,
+# and the core with its tests cross-built for 64-bit ARM and run under qemu, every
+# scenario's dump compared with the x86-64 build's. Needs the debug build (build/debug)
+# and the packages of `scripts/deps.sh test`. Prints the ARM run's time.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+jobs=${ZV_JOBS:-6}
+x86=build/debug
+arm=build/arm64
+
+echo "== android: the JNI bridge in the JVM (-Xcheck:jni)"
+ctest --test-dir "$x86" -R '^jvm:' --output-on-failure | tail -n 3
+
+echo "== android: arm64 cross-build"
+cmake -S . -B "$arm" -G Ninja --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DZV_BUILD_DESKTOP=OFF -DZV_BUILD_BENCH=OFF >/dev/null
+cmake --build "$arm" -j "$jobs" >"$arm.build.log" 2>&1 || { tail -n 50 "$arm.build.log"; exit 1; }
+
+echo "== android: every test on arm64 under qemu"
+start=$(date +%s%N)
+ctest --test-dir "$arm" -j "$jobs" --timeout 300 --output-on-failure | tail -n 4
+tests_ms=$((($(date +%s%N) - start) / 1000000))
+
+echo "== android: every scenario's dump, arm64 against x86-64"
+out="$arm/dumps"
+rm -rf "$out" && mkdir -p "$out"
+# One scenario on both builds: the last frame's whole state, and whatever the script
+# printed on the way, must be the same bytes.
+compare_one() {
+  local scn=$1 name
+  name=$(echo "$scn" | tr / _)
+  "$x86/zarvello-sim" --store memory --script "$scn" --dump "$out/$name.x86.json" >"$out/$name.x86.out" 2>"$out/$name.x86.err"
+  qemu-aarch64 "$arm/zarvello-sim" --store memory --script "$scn" --dump "$out/$name.arm.json" >"$out/$name.arm.out" 2>"$out/$name.arm.err"
+  for kind in json out err; do
+    cmp -s "$out/$name.x86.$kind" "$out/$name.arm.$kind" || { echo "arm64 and x86-64 differ: $scn ($kind)"; return 1; }
+  done
+}
+export -f compare_one
+export x86 arm out
+start=$(date +%s%N)
+find tests -name '*.scn' ! -name '*.fail.scn' | sort >"$out/list"
+xargs -P "$jobs" -I{} bash -c 'compare_one "$1"' _ {} <"$out/list"
+dumps_ms=$((($(date +%s%N) - start) / 1000000))
+echo "$(wc -l <"$out/list") scenario dumps equal on arm64 and x86-64"
+echo "ARM run: tests $((tests_ms / 1000)).$((tests_ms % 1000 / 100)) s, dumps $((dumps_ms / 1000)).$((dumps_ms % 1000 / 100)) s (qemu-aarch64, $jobs jobs)"
