@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/DrawList.h"
 #include "hosts/desktop/Options.h"
 #include "hosts/desktop/Viewport.h"
 #include "hosts/desktop/VideoOverlay.h"
+#include "hosts/desktop/WindowPause.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -26,7 +28,6 @@ class TextCache;
 class Renderer;
 class SdlAudioOut;
 class PointerRouter;
-struct DrawnElement;
 
 // Exit codes of the desktop program.
 enum ExitCode { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
@@ -44,7 +45,6 @@ public:
 private:
     bool Init(int& code);
     bool OpenWindow(std::string& error);
-    bool ResetStore(std::string& error);
     void WireSession();
     int RunScript();
     int Loop();
@@ -68,6 +68,8 @@ private:
     Viewport viewport_;
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<Renderer> renderer_;
+    engine::DrawListBuilder builder_;
+    engine::DrawList list_;
     std::shared_ptr<SdlAudioOut> audio_;
     std::unique_ptr<host::Session> session_;
     std::unique_ptr<PointerRouter> router_;
@@ -75,8 +77,7 @@ private:
     VideoOverlay overlay_;
     int videos_ = 0;  // picks a different product for each video
     bool closed_ = false;     // the window was closed
-    bool minimised_ = false;
-    bool focusLost_ = false;
+    WindowPause windowPause_;
     std::uint64_t nextFrame_ = 0;
     std::uint64_t lastFrame_ = 0;
 };

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "support/TempDir.h"
+
 #include "hosts/headless/Script.h"
 #include "hosts/headless/Session.h"
 
@@ -48,9 +52,13 @@ TEST(Script, QuotedWordsAndRawSdkJsonAreKept) {
     ScriptError err;
     auto lines = ParseScript("store text Name \"two words \\\"q\\\"\"\nsdk onAdComplete {\"type\":\"\", \"param\":\"101\"}\n", err);
     ASSERT_TRUE(lines);
-    EXPECT_EQ((*lines)[0].args[3], "\x01two words \"q\"");
-    EXPECT_EQ((*lines)[1].args[1], "onAdComplete");
-    EXPECT_EQ((*lines)[1].rest, "{\"type\":\"\", \"param\":\"101\"}");
+    ASSERT_EQ(lines->size(), 2u);
+    const auto& text = std::get<cmd::StoreText>((*lines)[0].command);
+    EXPECT_EQ(text.key, "Name");
+    EXPECT_EQ(text.value, "two words \"q\"");
+    const auto& sdk = std::get<cmd::Sdk>((*lines)[1].command);
+    EXPECT_EQ(sdk.handler, "onAdComplete");
+    EXPECT_EQ(sdk.json, "{\"type\":\"\", \"param\":\"101\"}");
 }
 
 TEST(Script, ExpectationsPassFailAndStopTheRun) {
@@ -64,6 +72,10 @@ TEST(Script, ExpectationsPassFailAndStopTheRun) {
     EXPECT_EQ(RunText("expect store Name == 12\nframes 5\n", s), 1);
     EXPECT_EQ(s.runtime().time().frameCount, 3);  // the run stopped at the failure
     EXPECT_EQ(RunText("press Canvas/Nowhere\n", s), 2);
+    // Something that exists but answers nothing is as wrong as a path that does not.
+    EXPECT_EQ(RunText("press Canvas/Hud/CoinsPanel/Coins\n", s), 2);
+    EXPECT_EQ(RunText("pointer Canvas/Hud/CoinsPanel/Coins\n", s), 2);
+    EXPECT_EQ(RunText("press Canvas/DebugToggle\npress Canvas/DebugToggle\n", s), 0);
     EXPECT_EQ(RunText("store clear\nexpect store Lvl == null\n", s), 0);
 }
 
@@ -105,4 +117,27 @@ TEST(Script, SelectorsReachStateStoreAndObjects) {
     EXPECT_EQ(*Select(dump, {"exists", "Canvas/Z"}, err), false);
     EXPECT_FALSE(Select(dump, {"text", "Canvas"}, err));
     EXPECT_FALSE(Select(dump, {"sdk.calls.5"}, err));
+}
+
+TEST(Script, TextThatIsNotUtf8IsReportedNotFatal) {
+    struct Case {
+        const char* text;
+        int code;
+    };
+    const Case cases[] = {
+        {"store text K \"\xff\xfe\"\nexpect store K == \"x\"\n", 1},
+        {"store text K \"\xff\"\nexpect store K != \"x\"\n", 0},
+        {"store text K \"ok\xc3\"\nstart\nframes 1\nexpect store K contains \"ok\"\n", 0},
+        {"store text K \"\xff\"\nexpect store K > 3\n", 1},
+    };
+    for (const Case& c : cases) {
+        Session s({"memory", 1, "complete", false});
+        EXPECT_EQ(RunText(c.text, s), c.code) << c.text;
+    }
+    TempDir dir{"zv-script"};
+    Session s({"memory", 1, "complete", false});
+    EXPECT_EQ(RunText("store text K \"\xff\"\ndump " + dir.path + "/out.json\n", s), 0);
+    std::ifstream in(dir.path + "/out.json", std::ios::binary);
+    const std::string out{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(out.find("\"K\": \"\xef\xbf\xbd\""), std::string::npos);  // U+FFFD
 }
