@@ -4,6 +4,11 @@
 
 namespace engine {
 
+AudioClipPtr Playable(const AudioClipPtr& clip) {
+    if (clip && clip->samples.empty() && clip->render) return clip->render();
+    return clip;
+}
+
 void AudioOut::PlayOneShot(const AudioClipPtr& clip, float volume, float pitch) {
     played.push_back({clip ? clip->name : "", volume, pitch, Runtime::HasCurrent() ? Time::frameCount() : 0});
 }

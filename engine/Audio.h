@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,13 +8,21 @@
 
 namespace engine {
 
+struct AudioClip;
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
 struct AudioClip {
     std::string name;
     int sampleRate = 44100;
     std::vector<float> samples;  // mono, -1..1
+    // A long clip may come without samples and make them here, once something is to
+    // hear it: a mixer calls Playable; hosts that only record never pay for it.
+    std::function<AudioClipPtr()> render;
     float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0.f; }
 };
-using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+// The clip with its samples: `clip` itself, or what its render makes.
+AudioClipPtr Playable(const AudioClipPtr& clip);
 
 // What the host's mixer offers. The runtime's default only records.
 class AudioOut {

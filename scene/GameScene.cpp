@@ -56,6 +56,7 @@ void BuildGameScene(engine::Runtime& rt) {
     Built b;
     BuildGameManager(rt, b);
     BuildSoundManager(rt, b);
+    BuildShell(rt, b);
     BuildSdkManager(rt);
     b.canvas = rt.scene().Create("Canvas");
     b.canvas->sizeDelta = {kCanvasWidth, kCanvasHeight};
@@ -63,6 +64,7 @@ void BuildGameScene(engine::Runtime& rt) {
     BuildTower(b);
     BuildHud(b);
     BuildPanels(b);
+    BuildShellPanels(b);
     BuildTemplates(b);
     WireUpgrades(b);
     WireFloors(b);
@@ -167,6 +169,7 @@ nlohmann::json DumpGameState() {
     }
     if (Tutorial* t = Tutorial::T.get())
         state["Tutorial"] = {{"currentStep", static_cast<int>(t->currentStep)}, {"finished", t->finished}};
+    DumpShellState(state);
     return state;
 }
 

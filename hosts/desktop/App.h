@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/desktop/FpsDisplay.h"
 #include "hosts/desktop/Options.h"
 #include "hosts/desktop/Viewport.h"
 #include "hosts/desktop/VideoOverlay.h"
@@ -73,6 +74,7 @@ private:
     std::unique_ptr<PointerRouter> router_;
     engine::Runtime* wired_ = nullptr;  // the runtime the router and audio are attached to
     VideoOverlay overlay_;
+    std::unique_ptr<FPSDisplay> fps_;  // null when hidden
     int videos_ = 0;  // picks a different product for each video
     bool closed_ = false;     // the window was closed
     bool minimised_ = false;

@@ -33,6 +33,19 @@ bool SdlAudioOut::Open(std::string& error) {
     return true;
 }
 
+void SdlAudioOut::OpenSilent(int rate) {
+    if (!device_) mixer_ = std::make_unique<Mixer>(rate);
+}
+
+// The device's callback mixes on its own thread; without a device there is none.
+void SdlAudioOut::Lock() {
+    if (device_) SDL_LockAudioDevice(device_);
+}
+
+void SdlAudioOut::Unlock() {
+    if (device_) SDL_UnlockAudioDevice(device_);
+}
+
 void SdlAudioOut::Callback(void* self, unsigned char* stream, int len) {
     auto* me = static_cast<SdlAudioOut*>(self);
     me->mixer_->Mix(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
@@ -43,28 +56,31 @@ void SdlAudioOut::SetPaused(bool paused) {
 }
 
 void SdlAudioOut::Collect() {
-    if (!device_) return;
-    SDL_LockAudioDevice(device_);
+    if (!mixer_) return;
+    Lock();
     mixer_->Reclaim();
     for (auto it = voices_.begin(); it != voices_.end();)
         it = mixer_->IsPlaying(it->second) ? std::next(it) : voices_.erase(it);
-    SDL_UnlockAudioDevice(device_);
+    Unlock();
 }
 
 void SdlAudioOut::PlayOneShot(const engine::AudioClipPtr& clip, float volume, float pitch) {
     AudioOut::PlayOneShot(clip, volume, pitch);
-    if (!device_) return;
-    SDL_LockAudioDevice(device_);
-    mixer_->Play(clip, volume, pitch, false);
-    SDL_UnlockAudioDevice(device_);
+    if (!mixer_) return;
+    engine::AudioClipPtr playable = engine::Playable(clip);
+    Lock();
+    mixer_->Play(playable, volume, pitch, false);
+    Unlock();
 }
 
 int SdlAudioOut::StartVoice(const engine::AudioClipPtr& clip, bool loop, float volume, float pitch) {
     int id = AudioOut::StartVoice(clip, loop, volume, pitch);
-    if (!device_) return id;
-    SDL_LockAudioDevice(device_);
-    int m = mixer_->Play(clip, volume, pitch, loop);
-    SDL_UnlockAudioDevice(device_);
+    if (!mixer_) return id;
+    // A long clip is synthesised here, outside the lock, so the device never waits for it.
+    engine::AudioClipPtr playable = engine::Playable(clip);
+    Lock();
+    int m = mixer_->Play(playable, volume, pitch, loop);
+    Unlock();
     if (m) voices_[id] = m;
     return id;
 }
@@ -72,19 +88,19 @@ int SdlAudioOut::StartVoice(const engine::AudioClipPtr& clip, bool loop, float v
 void SdlAudioOut::SetVoice(int id, float volume, float pitch) {
     AudioOut::SetVoice(id, volume, pitch);
     auto it = voices_.find(id);
-    if (!device_ || it == voices_.end()) return;
-    SDL_LockAudioDevice(device_);
+    if (!mixer_ || it == voices_.end()) return;
+    Lock();
     mixer_->Set(it->second, volume, pitch);
-    SDL_UnlockAudioDevice(device_);
+    Unlock();
 }
 
 void SdlAudioOut::StopVoice(int id) {
     AudioOut::StopVoice(id);
     auto it = voices_.find(id);
-    if (!device_ || it == voices_.end()) return;
-    SDL_LockAudioDevice(device_);
+    if (!mixer_ || it == voices_.end()) return;
+    Lock();
     mixer_->Stop(it->second);
-    SDL_UnlockAudioDevice(device_);
+    Unlock();
     voices_.erase(it);
 }
 

@@ -20,6 +20,9 @@ public:
 
     // Opens the default device; false (with the reason) when there is none.
     bool Open(std::string& error);
+    // Mixes without a device at `rate`: the caller pulls samples through mixer().Mix.
+    void OpenSilent(int rate);
+    Mixer* mixer() { return mixer_.get(); }
     bool open() const { return device_ != 0; }
     // Silences the device while the game is paused (minimised).
     void SetPaused(bool paused);
@@ -33,6 +36,8 @@ public:
 
 private:
     static void Callback(void* self, unsigned char* stream, int len);
+    void Lock();
+    void Unlock();
 
     std::unique_ptr<Mixer> mixer_;
     unsigned device_ = 0;

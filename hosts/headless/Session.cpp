@@ -11,6 +11,7 @@
 #include "engine/Store.h"
 #include "engine/UI.h"
 #include "hosts/headless/Dump.h"
+#include "hosts/headless/StoredNotifications.h"
 #include "scene/GameScene.h"
 #include "sdk/SimulatedSdk.h"
 
@@ -49,6 +50,7 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
         clock_ = fakeClock_;
     }
     sdk_ = std::make_shared<sdk::SimulatedBridge>();
+    notifications_ = std::make_shared<StoredNotifications>(store_);
     sdk_->activity().policy = options_.sdkAuto;
     // The SDK's exit flow ends in the app quitting.
     sdk_->activity().onQuitGame = [this] {
@@ -75,6 +77,7 @@ void Session::MakeRuntime() {
     runtime_->SetStore(store_);
     runtime_->SetClock(clock_);
     runtime_->SetJava(sdk_);
+    runtime_->SetNotifications(notifications_);
     runtime_->random().Seed(options_.seed);
     started_ = false;
     if (onNewRuntime) onNewRuntime(*runtime_);

@@ -15,11 +15,15 @@ struct Clip {
 
 // The twelve effects ("OpenPanel", "ClosePanel", "ButtonClick", "OnLevelUp", "NotEnough",
 // "BoosterActivated", "OnUpgrade", "OnFloorUnlocked", "OnGotMoneyFromTruck",
-// "RateMePanelAppear", "GetCoinsReward", "OnVideoWatched"), then "Music", a seamless loop.
-// Built once and kept.
+// "RateMePanelAppear", "GetCoinsReward", "OnVideoWatched"). Built once and kept.
 const std::vector<Clip>& BuildSounds();
 
 // Synthesises a fresh set on every call (BuildSounds caches the first one).
 std::vector<Clip> SynthesizeSounds();
+
+// "Music", the background loop (about 91 s, seamless). It costs more than all effects
+// together, so it is kept apart and built only when something is to hear it.
+const Clip& BuildMusic();
+Clip SynthesizeMusic();
 
 }  // namespace art

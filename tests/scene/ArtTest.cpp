@@ -338,17 +338,18 @@ TEST(SoundSynth, EveryClipIsPresentAudibleWithinBoundsAndNeverClips) {
     std::set<std::string> names;
     for (const art::Clip& c : clips) names.insert(c.name);
     EXPECT_EQ(names.size(), clips.size()) << "clip names repeat";
-    EXPECT_EQ(clips.size(), 13u);
+    EXPECT_EQ(clips.size(), 12u);
     struct Case {
         std::string name;
         double minSeconds, maxSeconds;
     };
     std::vector<Case> cases;
     for (const char* e : kEffects) cases.push_back({e, 0.05, 1.2});
-    cases.push_back({"Music", 16, 30});
+    // The music is long enough that its repeats do not wear on an hour of play.
+    cases.push_back({"Music", 80, 120});
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        const art::Clip* c = Find(clips, k.name);
+        const art::Clip* c = k.name == "Music" ? &art::BuildMusic() : Find(clips, k.name);
         ASSERT_NE(c, nullptr);
         ASSERT_EQ(c->sampleRate, 44100);
         const double seconds = static_cast<double>(c->samples.size()) / c->sampleRate;
@@ -389,8 +390,8 @@ TEST(SoundSynth, EffectsStartAndEndInSilenceAndDifferFromEachOther) {
 }
 
 TEST(SoundSynth, MusicLoopsWithoutAJump) {
-    const art::Clip* music = Find(art::BuildSounds(), "Music");
-    ASSERT_NE(music, nullptr);
+    const art::Clip* music = &art::BuildMusic();
+    EXPECT_EQ(Find(art::BuildSounds(), "Music"), nullptr) << "the music is built apart, only when played";
     const std::vector<float>& s = music->samples;
     // Going from the last sample back to the first is no bigger than an average step of
     // the wave (a loop that was cut instead of closed jumps by about its loudness).
