@@ -118,13 +118,13 @@ void RatePanel(Built& b) {
 
 // Coin grants, level jumps, the save tools and the rating test links: for testers only.
 void TestPanel(Built& b) {
-    engine::GameObject* body = PanelNode(b.canvas, "TestPanel", {500, 820});
+    engine::GameObject* body = PanelNode(b.canvas, "TestPanel", {500, 720});
     engine::GameObject* panel = body->parent();
-    TextNode(body, "Title", {0, 370}, {300, 44}, "测试面板", 30, kDark);
+    TextNode(body, "Title", {0, 312}, {300, 44}, "测试面板", 30, kDark);
     auto* grants = panel->AddComponent<UIGetCoins>();
     auto* levels = panel->AddComponent<UIGetLvl>();
     for (int i = 0; i < 9; ++i) {
-        engine::Vec2 pos{-160.f + 160.f * (i % 3), 290.f - 80.f * (i / 3)};
+        engine::Vec2 pos{-160.f + 160.f * (i % 3), 240.f - 80.f * (i / 3)};
         std::string label = "+" + NumberSystem::Output(grants->coins[static_cast<std::size_t>(i)]);
         engine::Button* grant = ButtonNode(body, "Coins" + std::to_string(i), pos, {150, 64}, "button_blue", label, 22);
         grant->AddListener(Call(grants, [i](UIGetCoins& g) { g.GetCoins(i); }));
@@ -132,25 +132,25 @@ void TestPanel(Built& b) {
     const int jumps[] = {1, 5, 10};
     for (int i = 0; i < 3; ++i) {
         int jump = jumps[i];
-        engine::Button* up = ButtonNode(body, "Lvl" + std::to_string(jump), {-160.f + 160.f * i, 50}, {150, 64},
+        engine::Button* up = ButtonNode(body, "Lvl" + std::to_string(jump), {-160.f + 160.f * i, 0}, {150, 64},
                                         "button_orange", "等级 +" + std::to_string(jump), 22);
         up->AddListener(Call(levels, [jump](UIGetLvl& l) { l.GetLvl(jump); }));
     }
     // Show what was saved and loaded, log the per-floor lists, reset (after a question).
     engine::Ref<engine::GameObject> saves(b.debugSavePanel->gameObject()->parent());
-    ButtonNode(body, "Saves", {-160, -30}, {150, 64}, "button_blue", "存档", 22)->AddListener([saves] {
+    ButtonNode(body, "Saves", {-160, -80}, {150, 64}, "button_blue", "存档", 22)->AddListener([saves] {
         if (auto* p = saves.get()) {
             p->SetActive(true);
             p->SetAsLastSibling();  // over this panel
         }
     });
-    ButtonNode(body, "Check", {0, -30}, {150, 64}, "button_blue", "Check", 22)
+    ButtonNode(body, "Check", {0, -80}, {150, 64}, "button_blue", "Check", 22)
         ->AddListener(Call(b.saveManager, [](SaveManager& sm) { sm.Check(true); }));
-    engine::Button* erase = ButtonNode(body, "DeleteSave", {160, -30}, {150, 64}, "button_orange", "删除存档", 22);
+    engine::Button* erase = ButtonNode(body, "DeleteSave", {160, -80}, {150, 64}, "button_orange", "删除存档", 22);
 
     // The rating links of the iOS store, to try on a device.
     for (int i = 1; i <= 5; ++i) {
-        engine::Button* link = ButtonNode(body, "RateLink" + std::to_string(i), {-200.f + 100.f * (i - 1), -120}, {90, 56},
+        engine::Button* link = ButtonNode(body, "RateLink" + std::to_string(i), {-184.f + 92.f * (i - 1), -165}, {84, 56},
                                           "button_grey", "评分 " + std::to_string(i), 18);
         link->AddListener([i] {
             if (RateMe* r = RateMe::In.get()) {
@@ -161,7 +161,7 @@ void TestPanel(Built& b) {
             }
         });
     }
-    ButtonNode(body, "Exit", {0, -220}, {200, 70}, "button_grey", "退出", 26)
+    ButtonNode(body, "Exit", {0, -265}, {200, 70}, "button_grey", "退出", 26)
         ->AddListener(Call(b.gameManager, [](GameManager& gm) { gm.ExitGame(); }));
     CloseButton(body, panel);
     panel->SetActive(false);
