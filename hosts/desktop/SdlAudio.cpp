@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <system_error>
+
 namespace desktop {
 
 SdlAudioOut::SdlAudioOut() = default;
@@ -29,12 +32,15 @@ bool SdlAudioOut::Open(std::string& error) {
         return false;
     }
     mixer_ = std::make_unique<Mixer>(have.freq);
+    background_ = true;
     SDL_PauseAudioDevice(device_, 0);
     return true;
 }
 
-void SdlAudioOut::OpenSilent(int rate) {
-    if (!device_) mixer_ = std::make_unique<Mixer>(rate);
+void SdlAudioOut::OpenSilent(int rate, bool renderInBackground) {
+    if (device_) return;
+    mixer_ = std::make_unique<Mixer>(rate);
+    background_ = renderInBackground;
 }
 
 // The device's callback mixes on its own thread; without a device there is none.
@@ -57,6 +63,20 @@ void SdlAudioOut::SetPaused(bool paused) {
 
 void SdlAudioOut::Collect() {
     if (!mixer_) return;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->clip.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        engine::AudioClipPtr clip = it->clip.get();
+        if (!it->stopped) {
+            Lock();
+            int m = mixer_->Play(clip, it->volume, it->pitch, it->loop);
+            Unlock();
+            if (m) voices_[it->id] = m;
+        }
+        it = pending_.erase(it);
+    }
     Lock();
     mixer_->Reclaim();
     for (auto it = voices_.begin(); it != voices_.end();)
@@ -76,7 +96,14 @@ void SdlAudioOut::PlayOneShot(const engine::AudioClipPtr& clip, float volume, fl
 int SdlAudioOut::StartVoice(const engine::AudioClipPtr& clip, bool loop, float volume, float pitch) {
     int id = AudioOut::StartVoice(clip, loop, volume, pitch);
     if (!mixer_) return id;
-    // A long clip is synthesised here, outside the lock, so the device never waits for it.
+    if (clip && clip->samples.empty() && clip->render && background_) {
+        try {
+            pending_.push_back({id, std::async(std::launch::async, clip->render), loop, volume, pitch});
+            return id;
+        } catch (const std::system_error&) {
+            // No thread to be had: made here instead.
+        }
+    }
     engine::AudioClipPtr playable = engine::Playable(clip);
     Lock();
     int m = mixer_->Play(playable, volume, pitch, loop);
@@ -87,6 +114,8 @@ int SdlAudioOut::StartVoice(const engine::AudioClipPtr& clip, bool loop, float v
 
 void SdlAudioOut::SetVoice(int id, float volume, float pitch) {
     AudioOut::SetVoice(id, volume, pitch);
+    for (Pending& p : pending_)
+        if (p.id == id) p.volume = volume, p.pitch = pitch;
     auto it = voices_.find(id);
     if (!mixer_ || it == voices_.end()) return;
     Lock();
@@ -96,6 +125,8 @@ void SdlAudioOut::SetVoice(int id, float volume, float pitch) {
 
 void SdlAudioOut::StopVoice(int id) {
     AudioOut::StopVoice(id);
+    for (Pending& p : pending_)
+        if (p.id == id) p.stopped = true;
     auto it = voices_.find(id);
     if (!mixer_ || it == voices_.end()) return;
     Lock();

@@ -381,7 +381,16 @@ public:
 
     void Play(Voice v, int midi, double seconds, long at) {
         const std::vector<double>& n = Get(v, midi, static_cast<long>(seconds * kRate));
-        for (std::size_t i = 0; i < n.size(); ++i) out_.Add(at + static_cast<long>(i), n[i]);
+        // Added in runs that do not cross the ring's end, without a modulo per sample.
+        std::vector<double>& ring = out_.buf;
+        const std::size_t size = ring.size();
+        std::size_t pos = static_cast<std::size_t>(at) % size, done = 0;
+        while (done < n.size()) {
+            const std::size_t run = std::min(n.size() - done, size - pos);
+            for (std::size_t i = 0; i < run; ++i) ring[pos + i] += n[done + i];
+            done += run;
+            pos = 0;
+        }
     }
 
 private:

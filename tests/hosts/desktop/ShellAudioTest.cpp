@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/Runtime.h"
@@ -72,6 +74,40 @@ TEST(DesktopShellAudio, TheTogglesSilenceTheMixersMusicAndEffectsAcrossARestart)
     g.Press("Canvas/Hud/Settings");
     g.Press("Canvas/SettingsPanel/Body/Music");
     EXPECT_GT(Peak(*g.out, 0.5f), 0.05f) << "music on again";
+}
+
+// With a device the music is synthesised off the main thread; its voice starts at the
+// first Collect after that, with the volume and pitch it was given meanwhile.
+TEST(DesktopShellAudio, ALongClipIsMadeInTheBackgroundAndStartsWhenReady) {
+    for (bool stopFirst : {false, true}) {
+        SCOPED_TRACE(stopFirst);
+        desktop::SdlAudioOut out;
+        out.OpenSilent(100, true);
+        out.mixer()->masterVolume = 1;
+        auto lazy = std::make_shared<engine::AudioClip>();
+        lazy->name = "Long";
+        lazy->render = [] {
+            return std::make_shared<const engine::AudioClip>(engine::AudioClip{"Long", 100, std::vector<float>(100, 0.5f), {}});
+        };
+        int id = out.StartVoice(lazy, true, 1, 1);
+        EXPECT_EQ(out.mixer()->activeVoices(), 0);
+        out.SetVoice(id, 0.5f, 1);
+        if (stopFirst) out.StopVoice(id);
+        // Bounded: the clip takes microseconds to make.
+        for (int i = 0; i < 5000 && out.pendingVoices() > 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            out.Collect();
+        }
+        ASSERT_EQ(out.pendingVoices(), 0u);
+        if (stopFirst) {
+            EXPECT_EQ(out.mixer()->activeVoices(), 0);
+        } else {
+            ASSERT_EQ(out.mixer()->activeVoices(), 1);
+            std::vector<float> buf(20);
+            out.mixer()->Mix(buf.data(), 10);
+            EXPECT_FLOAT_EQ(buf[0], 0.25f);
+        }
+    }
 }
 
 }  // namespace
