@@ -18,6 +18,7 @@
 #include "game/upgrades/UIUpdateBehavior.h"
 #include "game/upgrades/UpdateData.h"
 #include "scene/Build.h"
+#include "scene/Recovery.h"
 #include "scene/Parts.h"
 
 namespace scene {
@@ -65,6 +66,7 @@ void BuildGameScene(engine::Runtime& rt) {
     BuildHud(b);
     BuildPanels(b);
     BuildShellPanels(b);
+    BuildSaveFailureNotice(b);
     BuildTemplates(b);
     WireUpgrades(b);
     WireFloors(b);

@@ -1,14 +1,11 @@
 #include "hosts/desktop/FpsDisplay.h"
 
-#include <SDL.h>
-
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
+#include "engine/DrawList.h"
 #include "engine/NumberText.h"
 #include "engine/Runtime.h"
-#include "hosts/desktop/TextCache.h"
-#include "hosts/desktop/Viewport.h"
 
 namespace desktop {
 
@@ -22,34 +19,23 @@ std::string FpsText(float deltaTime) {
     return engine::FormatF1(ms) + " ms (" + rate + " fps)";
 }
 
-void FPSDisplay::Draw(engine::Runtime& rt, SDL_Renderer* sdl, TextCache& text, const Viewport& viewport) {
+void FPSDisplay::Draw(engine::Runtime& rt, engine::DrawList& list) {
     const engine::TimeState& t = rt.time();
     if (t.frameCount != lastFrame_) {
         lastFrame_ = t.frameCount;
         Tick(t.unscaledDeltaTime);
     }
-    // The game's screen is the canvas; its pixels map onto the window like the scene's.
+    // The game's screen is the canvas: screen pixels map to canvas units by its height.
     const engine::DeviceInfo& device = rt.device();
     const FpsArea area = FpsLayout(device.screenWidth, device.screenHeight);
-    const PixelRect canvas = viewport.canvasRect();
-    const float k = canvas.h / static_cast<float>(std::max(1, device.screenHeight));
-    const std::string label = FpsText(deltaTime);
-    TextRequest req;
-    req.text = label;
-    req.pixelSize = std::max(1, static_cast<int>(std::lround(area.fontSize * k)));
-    req.bestFit = false;
-    req.align = HAlign::Right;
-    const TextTexture* tex = text.Get(req);
-    if (!tex || !tex->fill) return;
-    const float right = canvas.x + static_cast<float>(area.x + area.width) * k;
-    const float top = canvas.y + static_cast<float>(area.y) * k;
-    // Upper right: the glyphs' block starts at the band's top and ends at its right edge;
-    // like the original overlay, the text may reach below the band.
-    SDL_FRect dst{right - static_cast<float>(tex->width), top - static_cast<float>(tex->visualTop),
-                  static_cast<float>(tex->width), static_cast<float>(tex->height)};
-    SDL_SetTextureColorMod(tex->fill, 255, 0, 0);
-    SDL_SetTextureAlphaMod(tex->fill, 255);
-    SDL_RenderCopyF(sdl, tex->fill, nullptr, &dst);
+    const float k = list.target.canvasHeight / static_cast<float>(std::max(1, device.screenHeight));
+    // The text is not shrunk into the band: like the original overlay it reaches below
+    // it, so the box it is placed in is as tall as the text.
+    const float width = area.width * k, height = area.fontSize * k * 1.5f;
+    const float top = list.target.canvasHeight / 2 - area.y * k;
+    const engine::Vec2 centre{-list.target.canvasWidth / 2 + area.x * k + width / 2, top - height / 2};
+    list.DrawText(FpsText(deltaTime), centre, {width, height}, static_cast<int>(std::lround(area.fontSize * k)),
+                  {1, 0, 0, 1}, engine::TextAnchor::UpperRight);
 }
 
 }  // namespace desktop

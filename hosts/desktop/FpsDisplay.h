@@ -1,16 +1,12 @@
 #pragma once
 #include <string>
 
-struct SDL_Renderer;
-
 namespace engine {
+class DrawList;
 class Runtime;
-}
+}  // namespace engine
 
 namespace desktop {
-
-class TextCache;
-class Viewport;
 
 // Where the frame counter goes on a screen of w x h pixels (y down) and how big its
 // text is: the band at y 150, h * 2 / 100 high, text h * 2 / 50, aligned to its upper right.
@@ -29,8 +25,9 @@ public:
 
     // One frame's real duration.
     void Tick(float unscaledDeltaTime) { deltaTime += (unscaledDeltaTime - deltaTime) * 0.1f; }
-    // Takes the runtime's newest frame into the average (once per frame) and draws.
-    void Draw(engine::Runtime& rt, SDL_Renderer* sdl, TextCache& text, const Viewport& viewport);
+    // Takes the runtime's newest frame into the average (once per frame) and adds the
+    // counter to the frame's draw list.
+    void Draw(engine::Runtime& rt, engine::DrawList& list);
 
 private:
     int lastFrame_ = -1;

@@ -87,26 +87,31 @@ void SdlAudioOut::Collect() {
 void SdlAudioOut::PlayOneShot(const engine::AudioClipPtr& clip, float volume, float pitch) {
     AudioOut::PlayOneShot(clip, volume, pitch);
     if (!mixer_) return;
-    engine::AudioClipPtr playable = engine::Playable(clip);
     Lock();
-    mixer_->Play(playable, volume, pitch, false);
+    mixer_->Play(clip, volume, pitch, false);
     Unlock();
 }
 
 int SdlAudioOut::StartVoice(const engine::AudioClipPtr& clip, bool loop, float volume, float pitch) {
     int id = AudioOut::StartVoice(clip, loop, volume, pitch);
     if (!mixer_) return id;
-    if (clip && clip->samples.empty() && clip->render && background_) {
+    // A looping clip made on first use is the music, long to synthesise: made off the
+    // main thread (and outside the device's lock), started when ready.
+    if (clip && clip->synth && loop && background_) {
         try {
-            pending_.push_back({id, std::async(std::launch::async, clip->render), loop, volume, pitch});
+            pending_.push_back({id, std::async(std::launch::async, [clip] {
+                                    clip->pcm();
+                                    return clip;
+                                }),
+                                loop, volume, pitch});
             return id;
         } catch (const std::system_error&) {
             // No thread to be had: made here instead.
         }
     }
-    engine::AudioClipPtr playable = engine::Playable(clip);
+    if (clip) clip->pcm();
     Lock();
-    int m = mixer_->Play(playable, volume, pitch, loop);
+    int m = mixer_->Play(clip, volume, pitch, loop);
     Unlock();
     if (m) voices_[id] = m;
     return id;

@@ -23,7 +23,7 @@ public:
     // Opens the default device; false (with the reason) when there is none.
     bool Open(std::string& error);
     // Mixes without a device at `rate`: the caller pulls samples through mixer().Mix.
-    // Long clips are made at once unless `renderInBackground`, as with a device.
+    // The music is synthesised at once unless `renderInBackground`, as with a device.
     void OpenSilent(int rate, bool renderInBackground = false);
     // Voices whose clip is still being synthesised.
     std::size_t pendingVoices() const { return pending_.size(); }

@@ -86,9 +86,9 @@ TEST(DesktopShellAudio, ALongClipIsMadeInTheBackgroundAndStartsWhenReady) {
         out.mixer()->masterVolume = 1;
         auto lazy = std::make_shared<engine::AudioClip>();
         lazy->name = "Long";
-        lazy->render = [] {
-            return std::make_shared<const engine::AudioClip>(engine::AudioClip{"Long", 100, std::vector<float>(100, 0.5f), {}});
-        };
+        lazy->sampleRate = 100;
+        lazy->synth = std::make_shared<engine::ClipSynth>();
+        lazy->synth->make = [] { return std::vector<float>(100, 0.5f); };
         int id = out.StartVoice(lazy, true, 1, 1);
         EXPECT_EQ(out.mixer()->activeVoices(), 0);
         out.SetVoice(id, 0.5f, 1);
