@@ -116,6 +116,17 @@ void RatePanel(Built& b) {
     panel->SetActive(false);
 }
 
+void OpenTestLink(RateMe& r, int i) {
+    switch (i) {
+        case 1: r.OnClick_TestRateLink1(); break;
+        case 2: r.OnClick_TestRateLink2(); break;
+        case 3: r.OnClick_TestRateLink3(); break;
+        case 4: r.OnClick_TestRateLink4(); break;
+        case 5: r.OnClick_TestRateLink5(); break;
+        default: break;
+    }
+}
+
 // Coin grants, level jumps, the save tools and the rating test links: for testers only.
 void TestPanel(Built& b) {
     engine::GameObject* body = PanelNode(b.canvas, "TestPanel", {500, 720});
@@ -153,12 +164,7 @@ void TestPanel(Built& b) {
         engine::Button* link = ButtonNode(body, "RateLink" + std::to_string(i), {-184.f + 92.f * (i - 1), -165}, {84, 56},
                                           "button_grey", "评分 " + std::to_string(i), 18);
         link->AddListener([i] {
-            if (RateMe* r = RateMe::In.get()) {
-                void (RateMe::*links[])() = {&RateMe::OnClick_TestRateLink1, &RateMe::OnClick_TestRateLink2,
-                                             &RateMe::OnClick_TestRateLink3, &RateMe::OnClick_TestRateLink4,
-                                             &RateMe::OnClick_TestRateLink5};
-                (r->*links[i - 1])();
-            }
+            if (RateMe* r = RateMe::In.get()) OpenTestLink(*r, i);
         });
     }
     ButtonNode(body, "Exit", {0, -265}, {200, 70}, "button_grey", "退出", 26)
