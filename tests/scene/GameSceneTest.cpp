@@ -140,6 +140,8 @@ TEST(GameScene, NewGameWaitsForTheFirstChoice) {
 
 TEST(GameScene, DebugGrantsAndLevelJumpsReachTheGame) {
     Scene s;
+    s.rt.Step(1.f / 60);  // the welcome shows on the first frame and holds game time still
+    s.Press("Canvas/Tutorial/Step0/Card/Start");
     s.OpenTestPanel();
     s.Press("Canvas/TestPanel/Body/Coins0");
     EXPECT_EQ(GameManager::GM->coins, 5e4);
