@@ -17,6 +17,7 @@
 #include "game/tutorial/Tutorial.h"
 #include "game/upgrades/UIUpdateBehavior.h"
 #include "game/upgrades/UpdateData.h"
+#include "scene/BoosterScene.h"
 #include "scene/Build.h"
 #include "scene/Parts.h"
 
@@ -62,7 +63,10 @@ void BuildGameScene(engine::Runtime& rt) {
     AddImage(b.canvas, "", {0.55f, 0.8f, 0.95f, 1})->raycastTarget = false;
     BuildTower(b);
     BuildHud(b);
+    BuildBoosterBar(b);
+    BuildPickups(b);
     BuildPanels(b);
+    BuildBoosterPanels(b);
     BuildTemplates(b);
     WireUpgrades(b);
     WireFloors(b);
@@ -167,6 +171,7 @@ nlohmann::json DumpGameState() {
     }
     if (Tutorial* t = Tutorial::T.get())
         state["Tutorial"] = {{"currentStep", static_cast<int>(t->currentStep)}, {"finished", t->finished}};
+    state["Boosters"] = DumpBoosters();
     return state;
 }
 
