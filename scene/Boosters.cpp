@@ -265,11 +265,20 @@ nlohmann::json DumpBoosters() {
     json out = json::object();
     engine::Scene& scene = engine::Runtime::Current().scene();
     if (engine::GameObject* bar = scene.Find("Canvas/BoosterBar")) {
-        for (auto* t : bar->GetComponentsInChildren<Boosters::Timer>(true))
+        for (auto* t : bar->GetComponentsInChildren<Boosters::Timer>(true)) {
+            engine::GameObject* sparks = t->gameObject()->Find("Fireworks");
+            auto* fireworks = sparks ? sparks->GetComponent<engine::ParticleSystem>() : nullptr;
             out[t->gameObject()->name] = {{"state", StateName(t->state)},
                                           {"currTimer", t->currTimer},
                                           {"timerDuration", t->timerDuration},
-                                          {"effectDuration", t->effectDuration}};
+                                          {"effectDuration", t->effectDuration},
+                                          {"fireworksPlays", fireworks ? fireworks->playCount() : 0}};
+        }
+    }
+    if (engine::GameObject* wheels = scene.Find("Canvas/Game/Content/Ground/Car/Wheels")) {
+        auto* image = wheels->GetComponent<engine::Image>();
+        auto* spin = wheels->GetComponent<engine::Animator>();
+        out["Wheels"] = {{"image", image && image->enabled()}, {"animation", spin && spin->enabled()}};
     }
     if (engine::GameObject* music = scene.FindByName("Music"))
         if (auto* source = music->GetComponent<engine::AudioSource>())
@@ -278,10 +287,18 @@ nlohmann::json DumpBoosters() {
                                   {"totalSecons", Boosters::UITimeBehaviorBoost::totalSecons}};
     if (AdsManager* ads = AdsManager::In.get())
         out["AdsManager"] = {{"currentVideoType", static_cast<int>(ads->currentVideoType)}, {"lookedVideo", ads->lookedVideo}};
+    // A pickup is shown (seen and tappable) only while it moves.
+    auto shown = [](const engine::Ref<engine::GameObject>& flyer) {
+        engine::GameObject* o = flyer.get();
+        auto* image = o ? o->GetComponent<engine::Image>() : nullptr;
+        auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
+        return o && o->activeInHierarchy() && image && image->enabled() && button && button->IsInteractable();
+    };
     if (engine::GameObject* drone = scene.Find("Canvas/DroneBox"))
-        if (auto* d = drone->GetComponent<DroneBox>()) out["DroneBox"] = {{"time", d->time}, {"one_zapusk", d->one_zapusk}};
+        if (auto* d = drone->GetComponent<DroneBox>())
+            out["DroneBox"] = {{"time", d->time}, {"one_zapusk", d->one_zapusk}, {"shown", shown(d->objectDroneBox)}};
     if (engine::GameObject* wings = scene.Find("Canvas/BoxWings"))
-        if (auto* w = wings->GetComponent<BoxWings>()) out["BoxWings"] = {{"time", w->time}};
+        if (auto* w = wings->GetComponent<BoxWings>()) out["BoxWings"] = {{"time", w->time}, {"shown", shown(w->objectBoxWings)}};
     return out;
 }
 
