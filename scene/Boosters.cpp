@@ -1,6 +1,7 @@
 // The booster bar: a column of three round booster buttons along the tower's left side,
-// between the lift and the workers, below the HUD, with the reload and time-boost
-// buttons under them. Each booster button carries its Timer and effect; its children are
+// over the lift's right half and the strip of wall before the covers' buy buttons (which
+// start 55 units right of the tower's edge), below the HUD, with the reload and
+// time-boost buttons under them. Each booster button carries its Timer and effect; its children are
 // the ready badge (a video mark: a watched video starts it), the countdown bar and text,
 // and the fireworks. The info note pops up below the HUD. The time-boost panel sits
 // under "TimeBoost", which stays active so the credit runs and ends while the window is
@@ -39,8 +40,8 @@ namespace {
 const engine::Color kDark{0.16f, 0.12f, 0.25f, 1};
 const engine::Color kWhite{1, 1, 1, 1};
 
-constexpr float kBarX = -186;
-constexpr float kButton = 78;
+constexpr float kBarX = -206;
+constexpr float kButton = 58;
 constexpr float kEffectSeconds = 60;
 
 // Shows the open floor's level against the next booster threshold in the floor panel.
@@ -107,14 +108,14 @@ Boosters::Timer* BoosterButton(engine::GameObject* bar, const BoosterDef& d) {
     timer->effectDuration = kEffectSeconds;
     timer->buttonImage = obj->GetComponent<engine::Image>();
 
-    engine::Image* fill = Bar(obj, "Bar", {0, -kButton / 2 - 8}, {72, 14});
+    engine::Image* fill = Bar(obj, "Bar", {0, -kButton / 2 - 8}, {56, 12});
     fill->gameObject()->parent()->SetActive(false);
     timer->progressbar = fill;
-    engine::Text* text = TextNode(obj, "Time", {0, -kButton / 2 - 25}, {90, 22}, "", 18, kWhite);
+    engine::Text* text = TextNode(obj, "Time", {0, -kButton / 2 - 23}, {80, 20}, "", 17, kWhite);
     text->bold = true;
     text->outline = kDark;
     timer->timerText = text;
-    engine::Image* ready = ImageNode(obj, "Ready", {kButton / 2 - 8, kButton / 2 - 8}, {32, 32}, "video");
+    engine::Image* ready = ImageNode(obj, "Ready", {kButton / 2 - 6, kButton / 2 - 6}, {26, 26}, "video");
     ready->raycastTarget = false;
     ready->gameObject()->SetActive(false);
     timer->ready = ready->gameObject();
@@ -154,17 +155,17 @@ void BuildMusicIfMissing(engine::Runtime& rt) {
 
 void BuildBoosterBar(Built& b) {
     BuildMusicIfMissing(b.canvas->scene().runtime());
-    engine::GameObject* bar = Node(b.canvas, "BoosterBar", {kBarX, 150}, {96, 420});
+    engine::GameObject* bar = Node(b.canvas, "BoosterBar", {kBarX, 120}, {70, 480});
     auto* reload = bar->AddComponent<Boosters::ReloadBoosters>();
 
-    const BoosterDef production{"BoosterProductionSpeed", "boost_speed", 150, "观看视频：生产速度翻倍，持续 60 秒", "生产速度 x2！"};
-    const BoosterDef profit{"BoosterProfitValue", "boost_profit", 38, "观看视频：利润翻三倍，持续 60 秒", "利润 x3！"};
-    const BoosterDef truck{"BoosterTruckSpeed", "boost_truck", -74, "观看视频：卡车速度翻倍，持续 60 秒", "卡车速度 x2！"};
+    const BoosterDef production{"BoosterProductionSpeed", "boost_speed", 220, "观看视频：生产速度翻倍，持续 60 秒", "生产速度 x2！"};
+    const BoosterDef profit{"BoosterProfitValue", "boost_profit", 120, "观看视频：利润翻三倍，持续 60 秒", "利润 x3！"};
+    const BoosterDef truck{"BoosterTruckSpeed", "boost_truck", 20, "观看视频：卡车速度翻倍，持续 60 秒", "卡车速度 x2！"};
     reload->AddTimer(BoosterButton<Boosters::BoosterProductionSpeed>(bar, production));
     reload->AddTimer(BoosterButton<Boosters::BoosterProfitValue>(bar, profit));
     reload->AddTimer(BoosterButton<Boosters::BoosterTruckSpeed>(bar, truck));
 
-    engine::Button* again = ButtonNode(bar, "ReloadBoosters", {-24, -164}, {46, 46}, "reload");
+    engine::Button* again = ButtonNode(bar, "ReloadBoosters", {0, -72}, {46, 46}, "reload");
     again->interactable = false;
     engine::Image* againImage = again->gameObject()->GetComponent<engine::Image>();
     againImage->SetAlpha(Boosters::Timer::kDisabledAlpha);
@@ -172,7 +173,7 @@ void BuildBoosterBar(Built& b) {
     again->AddListener(AfterVideo(reload, [](Boosters::ReloadBoosters& r) { r.OnVideoWatched(); }));
 
     // Opens the time-boost window, built with the panels.
-    ButtonNode(bar, "TimeBoostButton", {24, -164}, {46, 46}, "boost_time");
+    ButtonNode(bar, "TimeBoostButton", {0, -130}, {50, 50}, "boost_time");
 
     BuildInfoPanel(b.canvas);
 }
