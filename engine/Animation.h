@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Math.h"
 
 namespace engine {
 
@@ -22,16 +23,30 @@ public:
 
     const std::string& currentState() const { return state_; }
     float stateTime() const { return stateTime_; }
-    // Everything it was told, in order: "play:STATE" and "trigger:NAME".
-    std::vector<std::string> history;
+    // How often a state was played and a trigger set. Counters, not a log: an animator
+    // lives as long as the game and hears about every box.
+    int plays(const std::string& state) const;
+    int triggers(const std::string& trigger) const;
+    // Distinct names counted plus triggers waiting: what the diagnostics hold.
+    std::size_t diagnosticEntries() const { return counts_.size() + pendingTriggers.size(); }
+    // A trigger is a flag: set once it waits until reset, however often it is set.
     std::vector<std::string> pendingTriggers;
     std::map<std::string, bool> bools;
 
     void Update() override;
 
+    // The simple motion drawn for a playing state on a rect of that size (canvas units):
+    // a vertical bob and a squash factor; zero when nothing plays.
+    struct Pose {
+        float bob = 0, squash = 0;
+    };
+    Pose PoseFor(Vec2 size) const;
+
 private:
     std::string state_;
     float stateTime_ = 0;
+    // Keys "play:STATE" and "trigger:NAME".
+    std::map<std::string, int, std::less<>> counts_;
 };
 
 class ParticleSystem : public Component {

@@ -19,6 +19,7 @@
 #include "game/upgrades/UpdateData.h"
 #include "scene/BoosterScene.h"
 #include "scene/Build.h"
+#include "scene/Recovery.h"
 #include "scene/Parts.h"
 
 namespace scene {
@@ -67,6 +68,7 @@ void BuildGameScene(engine::Runtime& rt) {
     BuildPickups(b);
     BuildPanels(b);
     BuildBoosterPanels(b);
+    BuildSaveFailureNotice(b);
     BuildTemplates(b);
     WireUpgrades(b);
     WireFloors(b);

@@ -14,6 +14,7 @@
 #include "game/factory/CarArrivalTime.h"
 #include "game/factory/WorkerMachineryBehavior.h"
 #include "game/persistence/DebugSavePanel.h"
+#include "game/persistence/SaveFailureNotice.h"
 #include "game/persistence/UIGetBonusCoins.h"
 #include "game/progression/Lvl.h"
 #include "game/progression/UIChooseProduct.h"
@@ -51,6 +52,17 @@ std::string Repeat(const std::string& text, int times) {
 }
 
 void Join(std::string& list, const std::string& item) { list += (list.empty() ? "" : ", ") + item; }
+
+// A stored amount (coins, experience, rate, stored value): text the game could not
+// have written, or a value no amount can have (not finite, below zero), reads as 0.
+double ReadAmount(const std::string& text, const char* what) {
+    double value = 0;
+    const bool readable = engine::TryParseDouble(text, value);
+    if (readable && std::isfinite(value) && value >= 0) return value;
+    if (readable || !text.empty())
+        engine::Log::Warning(std::string("Save: ") + what + " of \"" + text + "\" is not an amount; read as 0");
+    return 0;
+}
 
 constexpr std::int64_t kLocalKind = static_cast<std::int64_t>(0x8000000000000000ull);
 constexpr std::int64_t kTicksMask = 0x3FFFFFFFFFFFFFFFll;
@@ -107,7 +119,9 @@ void SaveManager::Save() {
     if (pendingFloor >= 0) store.SetInt("PendingFloor", pendingFloor);
     else store.DeleteKey("PendingFloor");
 
-    if (!transaction.Commit()) engine::Log::Error("Save: the store refused the save; the previous one stays");
+    const bool saved = transaction.Commit();
+    if (!saved) engine::Log::Error("Save: the store refused the save; the previous one stays");
+    SaveFailureNotice::Report(saved);
 }
 
 // ---- loading ----
@@ -146,7 +160,7 @@ void SaveManager::LoadSavedGame(const std::string& record) {
     Lvl& lvlRef = *Lvl::LV;
     carArrivalTime->SetEnabled(true);
 
-    const double exp = engine::ParseDouble(store.GetString("Exp"));
+    const double exp = ReadAmount(store.GetString("Exp"), "an experience");
     int lvl = store.GetInt("Lvl");
     if (lvl < 1 || lvl > lvlRef.maxLvl) {
         // The level indexes the level tables.
@@ -177,8 +191,8 @@ void SaveManager::LoadSavedGame(const std::string& record) {
     UpdateData& ud = *UpdateData::UD;
     ud.specialListForChoicesProducts = ud.localProducts;
     RestoreTracks(pieces);
-    gm.coins = engine::ParseDouble(pieces[0]);
-    gm.offlineEarningsOneSecond = engine::ParseDouble(store.GetString("OfflineEarningsOneSecond"));
+    gm.coins = ReadAmount(pieces[0], "a coin balance");
+    gm.offlineEarningsOneSecond = ReadAmount(store.GetString("OfflineEarningsOneSecond"), "an income rate");
     Income::I->OutputProcessing();
     RestoreStorage(pieces[1], pieces[2]);
     pendingFloor = store.HasKey("PendingFloor") ? store.GetInt("PendingFloor", -1) : -1;
@@ -220,7 +234,7 @@ void SaveManager::RestoreFloors() {
     int restored = 0;
     for (int i = 0; i < open; ++i, ++restored) {
         if (i >= static_cast<int>(products.size())) {
-            engine::Log::Info("break getsavedProducts.Length = " + std::to_string(products.size()) + " i = " + std::to_string(i));
+            engine::Log::Warning("break getsavedProducts.Length = " + std::to_string(products.size()) + " i = " + std::to_string(i));
             break;
         }
         auto* machine = workersMachinery[static_cast<std::size_t>(i)]->GetComponent<WorkerMachineryBehavior>();
@@ -285,7 +299,7 @@ void SaveManager::RestoreTracks(const std::vector<std::string>& pieces) {
 void SaveManager::RestoreStorage(const std::string& countText, const std::string& totalText) {
     GameManager& gm = *GameManager::GM;
     double count = engine::ParseDouble(countText);
-    const double total = engine::ParseDouble(totalText);
+    const double total = ReadAmount(totalText, "a stored value");
     if (count > kMaxStoredBoxes) {
         // Keeps the stored value, spread over as many boxes as a storage can hold.
         engine::Log::Warning("Save: " + countText + " stored boxes brought back as " + std::to_string(kMaxStoredBoxes) +

@@ -55,13 +55,34 @@ double ProcessCpuSeconds() {
     return ts.tv_sec + ts.tv_nsec * 1e-9;
 }
 
-std::string Timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
+
+// The layout file of a screenshot: every element the last frame drew, in drawing order,
+// with its rect on screen after masks (for a label, its glyphs' block).
+nlohmann::json LayoutJson(const engine::DrawList& list, const Viewport& viewport, int frames) {
+    nlohmann::json j;
+    j["width"] = viewport.pixelWidth();
+    j["height"] = viewport.pixelHeight();
+    j["scale"] = viewport.scale();
+    j["frames"] = frames;
+    auto& out = j["elements"] = nlohmann::json::array();
+    static const char* const kKinds[] = {"image", "text", "particles"};
+    for (const engine::DrawElement& e : list.elements) {
+        engine::DrawRect rect = e.rect;
+        std::string text;
+        if (const engine::TextRun* t = list.TextOf(e)) {
+            if (t->block.w < 0) continue;  // the font could not draw it
+            rect = t->block.Intersect(list.cmds[static_cast<std::size_t>(e.firstCmd)].clip);
+            text = t->text;
+        }
+        out.push_back({{"path", engine::DrawList::PathOf(e)},
+                       {"kind", kKinds[static_cast<int>(e.kind)]},
+                       {"text", text},
+                       {"sprite", e.sprite ? e.sprite->name : std::string()},
+                       {"rect", {rect.x, rect.y, rect.w, rect.h}},
+                       {"color", {e.color.r, e.color.g, e.color.b, e.color.a}},
+                       {"cover", e.cover}});
+    }
+    return j;
 }
 
 }  // namespace
@@ -79,24 +100,6 @@ App::~App() {
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
-}
-
-bool App::ResetStore(std::string& error) {
-    std::string path = o_.store.empty() ? host::Session::DefaultStorePath() : o_.store;
-    if (path == "memory") return true;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return true;
-    std::string copy = path + ".before-reset-" + Timestamp();
-    std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) {
-        error = "--reset: cannot keep a copy of " + path + ": " + ec.message();
-        return false;
-    }
-    // A write-ahead log beside the file holds the newest writes: keep it with the copy.
-    if (std::filesystem::exists(path + "-wal", ec))
-        std::filesystem::copy_file(path + "-wal", copy + "-wal", std::filesystem::copy_options::overwrite_existing, ec);
-    std::printf("zarvello: new game; the old save is kept as %s\n", copy.c_str());
-    return true;
 }
 
 bool App::OpenWindow(std::string& error) {
@@ -150,7 +153,7 @@ bool App::OpenWindow(std::string& error) {
         }
     }
     if (const auto& lib = art::BuildLibrary(); auto icon = lib.Get("coin")) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon->rgba.data()), icon->width,
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon->pixels().data()), icon->width,
                                                             icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32);
         if (s) {
             SDL_SetWindowIcon(window_, s);
@@ -182,11 +185,6 @@ bool App::Init(int& code) {
         code = kExitUsage;
         return false;
     }
-    if (o_.reset && !ResetStore(error)) {
-        Fail(error);
-        code = kExitFailed;
-        return false;
-    }
     if (!OpenWindow(error)) {
         Fail(error);
         code = kExitFailed;
@@ -198,19 +196,19 @@ bool App::Init(int& code) {
         code = kExitUsage;
         return false;
     }
-    renderer_ = std::make_unique<Renderer>(sdl_, *text_, viewport_);
+    renderer_ = std::make_unique<Renderer>(sdl_, *text_);
 
     // Scripts, screenshots and benchmarks run on the fake clock so they repeat; play
     // uses the wall clock.
     bool deterministic = offscreen_ || !o_.script.empty() || o_.benchFrames > 0;
     try {
-        session_ = std::make_unique<host::Session>(host::SessionOptions{o_.store, o_.seed, o_.sdkAuto, !deterministic});
+        session_ = std::make_unique<host::Session>(host::SessionOptions{o_.store, o_.seed, o_.sdkAuto, !deterministic, o_.reset});
     } catch (const std::exception& e) {
         Fail(e.what());
         code = kExitUsage;
         return false;
     }
-    if (o_.reset) session_->store().DeleteAll();
+    for (const std::string& notice : session_->TakeNotices()) Fail(notice);
 
     audio_ = std::make_shared<SdlAudioOut>();
     if (!o_.mute && !offscreen_) {
@@ -316,13 +314,13 @@ void App::PumpEvents() {
 
 void App::Render() {
     UpdateViewport();
-    renderer_->BeginFrame(kLetterbox);
+    list_.Clear();
     if (!o_.noDraw) {
-        engine::Runtime& rt = session_->runtime();
-        renderer_->DrawScene(rt.scene());
-        renderer_->DrawGui(rt.CollectGui(), rt.device().screenWidth, rt.device().screenHeight);
-        overlay_.Draw(*renderer_);
+        builder_.Build(session_->runtime(), viewport_.target(), list_);
+        overlay_.Draw(list_);
     }
+    renderer_->BeginFrame(kLetterbox);
+    renderer_->Submit(list_);
     renderer_->EndFrame();
     if (!target_) SDL_RenderPresent(sdl_);
 }
@@ -405,32 +403,14 @@ int App::Loop() {
 int App::Screenshot() {
     for (int i = 0; i < o_.frames; ++i) {
         session_->Step(1.f / 60);
-        bool last = i + 1 == o_.frames;
-        std::vector<DrawnElement> drawn;
-        if (last && !o_.layout.empty()) renderer_->record = &drawn;
         Present(1.f / 60);
-        renderer_->record = nullptr;
-        if (last && !o_.layout.empty()) {
-            nlohmann::json j;
-            j["width"] = viewport_.pixelWidth();
-            j["height"] = viewport_.pixelHeight();
-            j["scale"] = viewport_.scale();
-            j["frames"] = session_->runtime().time().frameCount;
-            auto& list = j["elements"] = nlohmann::json::array();
-            for (const DrawnElement& d : drawn)
-                list.push_back({{"path", d.path},
-                                {"kind", d.kind},
-                                {"text", d.text},
-                                {"sprite", d.sprite},
-                                {"rect", {d.rect.x, d.rect.y, d.rect.w, d.rect.h}},
-                                {"color", {d.color.r, d.color.g, d.color.b, d.color.a}},
-                                {"cover", d.cover}});
-            std::ofstream f(o_.layout, std::ios::binary);
-            f << j.dump(1) << "\n";
-            if (!f) {
-                Fail("cannot write " + o_.layout);
-                return kExitFailed;
-            }
+    }
+    if (!o_.layout.empty()) {
+        std::ofstream f(o_.layout, std::ios::binary);
+        f << LayoutJson(list_, viewport_, session_->runtime().time().frameCount).dump(1) << "\n";
+        if (!f) {
+            Fail("cannot write " + o_.layout);
+            return kExitFailed;
         }
     }
     int w = viewport_.pixelWidth(), h = viewport_.pixelHeight();
@@ -453,7 +433,7 @@ int App::Bench() {
     double stepCpu = 0, drawCpu = 0, procCpu = 0;
     std::uint64_t start = SDL_GetPerformanceCounter();
     double proc0 = ProcessCpuSeconds();
-    Renderer::Stats last;
+    engine::DrawList::Stats last;
     for (int i = 0; i < n && !closed_; ++i) {
         double t0 = ThreadCpuSeconds();
         session_->Step(1.f / 60);
@@ -462,7 +442,7 @@ int App::Bench() {
         double t2 = ThreadCpuSeconds();
         stepCpu += t1 - t0;
         drawCpu += t2 - t1;
-        last = renderer_->stats();
+        last = list_.stats;
         Pace();
     }
     procCpu = ProcessCpuSeconds() - proc0;

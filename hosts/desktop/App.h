@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/DrawList.h"
 #include "hosts/desktop/Options.h"
 #include "hosts/desktop/Viewport.h"
 #include "hosts/desktop/VideoOverlay.h"
@@ -26,7 +27,6 @@ class TextCache;
 class Renderer;
 class SdlAudioOut;
 class PointerRouter;
-struct DrawnElement;
 
 // Exit codes of the desktop program.
 enum ExitCode { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
@@ -44,7 +44,6 @@ public:
 private:
     bool Init(int& code);
     bool OpenWindow(std::string& error);
-    bool ResetStore(std::string& error);
     void WireSession();
     int RunScript();
     int Loop();
@@ -68,6 +67,8 @@ private:
     Viewport viewport_;
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<Renderer> renderer_;
+    engine::DrawListBuilder builder_;
+    engine::DrawList list_;
     std::shared_ptr<SdlAudioOut> audio_;
     std::unique_ptr<host::Session> session_;
     std::unique_ptr<PointerRouter> router_;

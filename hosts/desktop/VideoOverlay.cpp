@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "hosts/desktop/Renderer.h"
 
 namespace desktop {
 
@@ -63,7 +62,7 @@ void VideoOverlay::Close() {
     if (onClose) onClose(done);
 }
 
-void VideoOverlay::Draw(Renderer& r) const {
+void VideoOverlay::Draw(engine::DrawList& r) const {
     if (!visible_) return;
     const float t = shown_;
     r.FillRect({0, 0}, {540, 960}, {0.02f, 0.02f, 0.05f, 0.92f});

@@ -2,12 +2,11 @@
 #include <functional>
 #include <string>
 
+#include "engine/DrawList.h"
 #include "engine/Math.h"
 #include "engine/Sprite.h"
 
 namespace desktop {
-
-class Renderer;
 
 // A stand-in for a rewarded video on the desktop: it covers the game with a "video"
 // that counts down, and a close button. Closing before the end reports an early close;
@@ -35,7 +34,7 @@ public:
     bool PointerDown(engine::Vec2 canvas);
     bool PointerUp(engine::Vec2 canvas);
     bool Back();
-    void Draw(Renderer& r) const;
+    void Draw(engine::DrawList& r) const;
 
     // Close button: centre and size in canvas units.
     static constexpr engine::Vec2 kCloseCentre{222, 420};

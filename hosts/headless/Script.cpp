@@ -20,6 +20,12 @@ using nlohmann::json;
 
 namespace {
 
+// Texts in the state may hold bytes that are not UTF-8 (a store written by hand): they
+// are shown as U+FFFD rather than ending the run.
+std::string JsonText(const nlohmann::json& j, int indent = -1) {
+    return j.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 // Splits on blanks; "double quoted" words may hold blanks and \" or \\ escapes.
 bool Tokenize(const std::string& line, std::vector<std::string>& out, std::string& error) {
     std::size_t i = 0;
@@ -332,7 +338,7 @@ std::optional<bool> Compare(const json& a, const std::string& op, const json& e,
         if (op == ">") return x > y;
         if (op == ">=") return x >= y;
     }
-    error = "cannot compare " + a.dump() + " " + op + " " + e.dump();
+    error = "cannot compare " + JsonText(a) + " " + op + " " + JsonText(e);
     return std::nullopt;
 }
 
@@ -361,7 +367,7 @@ bool ScriptRunner::Expect(const ScriptLine& l, std::string& error, bool& failed)
         return true;
     }
     if (!*result) {
-        error = "got " + actual->dump();
+        error = "got " + JsonText(*actual);
         failed = true;
     }
     return true;
@@ -443,7 +449,7 @@ bool ScriptRunner::Execute(const ScriptLine& l, std::string& error, bool& expect
     } else if (cmd == "expect") {
         return Expect(l, error, expectFailed);
     } else if (cmd == "dump") {
-        std::string text = session_.Dump().dump(2) + "\n";
+        std::string text = JsonText(session_.Dump(), 2) + "\n";
         if (l.args.size() == 2) {
             std::ofstream f(Unquote(l.args[1]), std::ios::binary);
             f << text;
@@ -464,7 +470,13 @@ int ScriptRunner::Run(const std::vector<ScriptLine>& lines, const std::string& n
     for (const ScriptLine& l : lines) {
         std::string error;
         bool expectFailed = false;
-        if (!Execute(l, error, expectFailed)) {
+        bool ok = false;
+        try {
+            ok = Execute(l, error, expectFailed);
+        } catch (const std::exception& e) {
+            error = e.what();  // reported with its line like any other fault
+        }
+        if (!ok) {
             std::fprintf(stderr, "%s:%d: %s\n  %s\n", name.c_str(), l.number, error.c_str(), l.text.c_str());
             return 2;
         }

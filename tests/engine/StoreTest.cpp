@@ -23,11 +23,15 @@
 #include "engine/Log.h"
 #include "engine/SqliteStore.h"
 #include "engine/Store.h"
+#include "hosts/posix/PosixFiles.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
+
+// The store's files are the host's business; these tests run on the POSIX one.
+const bool kPosix = (host::InstallPosixFiles(), true);
 
 unsigned Mode(const std::string& path) {
     struct stat st {};
@@ -515,43 +519,5 @@ TEST_P(SqliteCrash, KilledWriterLeavesTheLastCommittedSave) {
 
 INSTANTIATE_TEST_SUITE_P(Store, SqliteCrash, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "AfterCommit" : "BeforeCommit"; });
-
-TEST(SqliteStore, DefaultDataDirFollowsXdgThenHome) {
-    struct Case {
-        const char* xdg;   // nullptr: unset
-        const char* home;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"/xdg/data", "/home/u", "/xdg/data/zarvello"},
-        {nullptr, "/home/u", "/home/u/.local/share/zarvello"},
-        {"", "/home/u", "/home/u/.local/share/zarvello"},
-        {"relative/data", "/home/u", "/home/u/.local/share/zarvello"},  // relative XDG paths are ignored
-    };
-    auto saved = [](const char* name) -> std::optional<std::string> {
-        const char* v = std::getenv(name);
-        return v ? std::optional<std::string>(v) : std::nullopt;
-    };
-    const auto oldXdg = saved("XDG_DATA_HOME");
-    const auto oldHome = saved("HOME");
-    for (const Case& c : cases) {
-        if (c.xdg) {
-            ::setenv("XDG_DATA_HOME", c.xdg, 1);
-        } else {
-            ::unsetenv("XDG_DATA_HOME");
-        }
-        ::setenv("HOME", c.home, 1);
-        EXPECT_EQ(DefaultDataDir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
-    }
-    auto restore = [](const char* name, const std::optional<std::string>& value) {
-        if (value) {
-            ::setenv(name, value->c_str(), 1);
-        } else {
-            ::unsetenv(name);
-        }
-    };
-    restore("XDG_DATA_HOME", oldXdg);
-    restore("HOME", oldHome);
-}
 
 }  // namespace

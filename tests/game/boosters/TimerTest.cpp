@@ -56,7 +56,7 @@ TEST(BoostersTimer, AWatchedVideoStartsTheEffectAndNothingElseDoes) {
     EXPECT_EQ(f.Played("BoosterActivated"), 1);
     EXPECT_EQ(f.info->description->text, "BoosterProfitValue used");
     EXPECT_EQ(f.info->icon->spriteName(), "BoosterProfitValueIcon");
-    EXPECT_EQ(f.info->gameObject()->GetComponent<engine::Animator>()->history.back(), "trigger:Show");
+    EXPECT_EQ(f.info->gameObject()->GetComponent<engine::Animator>()->triggers("Show"), 1);
     EXPECT_TRUE(f.reload->buttonImage->gameObject()->GetComponent<engine::Button>()->interactable);
 }
 

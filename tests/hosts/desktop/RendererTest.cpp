@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Animation.h"
+#include "engine/DrawList.h"
 #include "engine/Runtime.h"
 #include "engine/UI.h"
 #include "hosts/desktop/FontFinder.h"
@@ -34,7 +35,7 @@ protected:
         fontFound_ = desktop::FindFont("", fonts, error);
         text_ = std::make_unique<desktop::TextCache>(sdl_, fonts);
         if (fontFound_) fontFound_ = text_->Open(error);
-        renderer_ = std::make_unique<desktop::Renderer>(sdl_, *text_, viewport_);
+        renderer_ = std::make_unique<desktop::Renderer>(sdl_, *text_);
         root_ = rt_.scene().Create("Canvas");
         root_->sizeDelta = {540, 960};
         root_->AddComponent<engine::Image>()->color = {0, 0, 0, 1};
@@ -54,8 +55,9 @@ protected:
         return o;
     }
     void Draw() {
+        builder_.BuildScene(rt_.scene(), viewport_.target(), list_);
         renderer_->BeginFrame({0, 0, 0, 1});
-        renderer_->DrawScene(rt_.scene());
+        renderer_->Submit(list_);
         renderer_->EndFrame();
         SDL_RenderPresent(sdl_);
     }
@@ -82,6 +84,8 @@ protected:
     desktop::Viewport viewport_{540, 960};
     std::unique_ptr<desktop::TextCache> text_;
     std::unique_ptr<desktop::Renderer> renderer_;
+    engine::DrawListBuilder builder_;
+    engine::DrawList list_;
     GameObject* root_ = nullptr;
     bool fontFound_ = false;
 };

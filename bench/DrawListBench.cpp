@@ -1,0 +1,44 @@
+// What a host pays per frame before it submits: the full tower's draw list.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/DrawList.h"
+#include "engine/Runtime.h"
+#include "hosts/headless/Script.h"
+#include "hosts/headless/Session.h"
+
+namespace {
+
+void BM_FullTowerDrawList(benchmark::State& state) {
+    const std::string path =
+        (std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/screenshot/full-tower.scn").string();
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    host::ScriptError err;
+    auto lines = host::ParseScript(text.str(), err);
+    host::Session session({"memory", 1, "complete", false});
+    host::ScriptRunner runner(session);
+    runner.writeOut = [](const std::string&) {};
+    if (!lines || runner.Run(*lines, path) != 0) {
+        state.SkipWithError("the full-tower script failed");
+        return;
+    }
+    engine::Runtime& rt = session.runtime();
+    for (int i = 0; i < 10 * 60; ++i) rt.Step(1.f / 60);
+    engine::DrawListBuilder builder;
+    engine::DrawList list;
+    for (auto _ : state) {
+        builder.Build(rt, engine::DrawTarget{}, list);
+        benchmark::DoNotOptimize(list.cmds.data());
+    }
+    state.counters["cmds"] = static_cast<double>(list.cmds.size());
+    state.counters["texts"] = static_cast<double>(list.texts.size());
+}
+BENCHMARK(BM_FullTowerDrawList)->Unit(benchmark::kMicrosecond)->MinTime(1);
+
+}  // namespace
