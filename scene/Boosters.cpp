@@ -120,7 +120,8 @@ Boosters::Timer* BoosterButton(engine::GameObject* bar, const BoosterDef& d) {
     ready->gameObject()->SetActive(false);
     timer->ready = ready->gameObject();
 
-    engine::GameObject* sparks = Node(obj, "Fireworks", {0, 0}, {170, 170});
+    // Off to the right, so the bursts stay on screen beside a button at the edge.
+    engine::GameObject* sparks = Node(obj, "Fireworks", {80, 0}, {170, 170});
     auto* fireworks = sparks->AddComponent<engine::ParticleSystem>();
     fireworks->duration = 1.6f;
     sparks->SetActive(false);
