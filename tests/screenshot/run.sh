@@ -41,6 +41,7 @@ shoot() {  # NAME ARGS...: one run of the game under its own virtual display
 shoot new-game --frames 90
 shoot floors --script "$here/floors.scn" --frames 1
 shoot video --script "$here/video.scn" --sdk-auto ask --frames 1
+shoot boosters --script "$here/boosters.scn" --frames 1
 
 status=0
 # The command line: a missing font is one clear line and exit status 2, no crash.
@@ -57,6 +58,7 @@ fi
 python3 "$here/check.py" "$out/new-game.png" "$out/new-game.json" --name new-game || status=1
 python3 "$here/check.py" "$out/video.png" "$out/video.json" --name video --expect-text "看完视频即可获得奖励" || status=1
 python3 "$here/check.py" "$out/floors.png" "$out/floors.json" --name floors --floors 3 || status=1
+python3 "$here/check.py" "$out/boosters.png" "$out/boosters.json" --name boosters --expect-text "卡车速度 x2！" || status=1
 
 # The same script drawn twice gives the same picture: nothing random leaks into drawing.
 shoot floors-again --script "$here/floors.scn" --frames 1
