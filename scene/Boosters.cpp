@@ -65,6 +65,17 @@ private:
     int shown_ = -1;
 };
 
+// Under the bar's clock button: the banked credit while some remains, so a player sees
+// the boost run with its window closed.
+class CreditLabel : public engine::Component {
+public:
+    engine::Ref<engine::Text> label;
+    void Update() override {
+        const int left = Boosters::UITimeBehaviorBoost::totalSecons;
+        if (auto* l = label.get()) l->text = left > 0 ? Boosters::UITimeBehaviorBoost::FormatCredit(left) : "";
+    }
+};
+
 // The press that asks for a video and runs `reward` when it completes.
 template <class T, class F>
 std::function<void()> AfterVideo(T* target, F reward) {
@@ -174,7 +185,11 @@ void BuildBoosterBar(Built& b) {
     again->AddListener(AfterVideo(reload, [](Boosters::ReloadBoosters& r) { r.OnVideoWatched(); }));
 
     // Opens the time-boost window, built with the panels.
-    ButtonNode(bar, "TimeBoostButton", {0, -130}, {50, 50}, "boost_time");
+    engine::GameObject* clock = ButtonNode(bar, "TimeBoostButton", {0, -130}, {50, 50}, "boost_time")->gameObject();
+    engine::Text* credit = TextNode(clock, "Time", {0, -36}, {84, 20}, "", 14, kWhite);
+    credit->bold = true;
+    credit->outline = kDark;
+    clock->AddComponent<CreditLabel>()->label = credit;
 
     BuildInfoPanel(b.canvas);
 }
