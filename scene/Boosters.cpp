@@ -188,8 +188,7 @@ void BuildBoosterBar(Built& b) {
     engine::GameObject* clock = ButtonNode(bar, "TimeBoostButton", {0, -130}, {50, 50}, "boost_time")->gameObject();
     engine::Text* credit = TextNode(clock, "Time", {0, -36}, {84, 20}, "", 14, kWhite);
     credit->bold = true;
-    credit->outline = kDark;
-    clock->AddComponent<CreditLabel>()->label = credit;
+    credit->outline = kDark;  // filled by the time boost's CreditLabel
 
     BuildInfoPanel(b.canvas);
 }
@@ -200,6 +199,9 @@ void BuildBoosterPanels(Built& b) {
     // The time boost: the credit runs on "TimeBoost"; its window opens from the bar.
     engine::GameObject* holder = Node(b.canvas, "TimeBoost", {0, 0}, {kCanvasWidth, kCanvasHeight});
     auto* credit = holder->AddComponent<Boosters::UITimeBehaviorBoost>();
+    // After the credit in the frame, so the label never lags it.
+    if (engine::GameObject* label = b.canvas->Find("BoosterBar/TimeBoostButton/Time"))
+        holder->AddComponent<CreditLabel>()->label = label->GetComponent<engine::Text>();
     engine::GameObject* body = PanelNode(holder, "Window", {440, 440});
     engine::GameObject* window = body->parent();
     window->AddComponent<Patch>()->isShowInsert = false;
