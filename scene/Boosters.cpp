@@ -166,7 +166,6 @@ void BuildMusicIfMissing(engine::Runtime& rt) {
 }  // namespace
 
 void BuildBoosterBar(Built& b) {
-    BuildMusicIfMissing(b.canvas->scene().runtime());
     engine::GameObject* bar = Node(b.canvas, "BoosterBar", {kBarX, 120}, {70, 480});
     auto* reload = bar->AddComponent<Boosters::ReloadBoosters>();
 
@@ -195,6 +194,8 @@ void BuildBoosterBar(Built& b) {
 
 void BuildBoosterPanels(Built& b) {
     engine::Scene& scene = b.canvas->scene();
+    // Late in the build, so a music object made by any earlier part of the scene is found.
+    BuildMusicIfMissing(scene.runtime());
 
     // The time boost: the credit runs on "TimeBoost"; its window opens from the bar.
     engine::GameObject* holder = Node(b.canvas, "TimeBoost", {0, 0}, {kCanvasWidth, kCanvasHeight});
