@@ -18,7 +18,7 @@
 
 namespace {
 
-// Twenty open floors at levels 29 to 200, delivery at 40, level 80.
+// Twenty open floors at levels 10 to 200, delivery at 40, player level 96.
 const std::string kFullTower =
     (std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/screenshot/full-tower.scn").string();
 

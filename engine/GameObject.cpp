@@ -33,12 +33,14 @@ GameObject::~GameObject() = default;
 void GameObject::Attach(std::shared_ptr<Component> c) {
     c->gameObject_ = this;
     components_.push_back(c);
+    if (c->hasUpdate_) MarkUpdatesStale();
     scene_->OnComponentAttached(*c);
 }
 
 void GameObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
+    MarkUpdatesStale();
     RefreshActive();
 }
 
@@ -61,7 +63,8 @@ GameObject* GameObject::GetChild(int index) const {
 }
 
 int GameObject::GetSiblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : scene_->roots();
+    if (!parent_) return 0;
+    const auto& list = parent_->children_;
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == this) return static_cast<int>(i);
     return 0;
@@ -75,6 +78,7 @@ void GameObject::SetSiblingIndex(int index) {
     list.erase(list.begin() + from);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, self);
+    MarkUpdatesStale();
 }
 
 void GameObject::SetAsLastSibling() {
@@ -82,21 +86,22 @@ void GameObject::SetAsLastSibling() {
 }
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+    if (!parent_) return;  // the hidden root stays where it is
+    if (!newParent) newParent = &scene_->root();
     if (newParent == parent_) return;
     for (GameObject* p = newParent; p; p = p->parent_)
         if (p == this) return;  // would make a cycle
     Vec3 worldPos = position();
     Vec3 worldScale = lossyScale();
     std::shared_ptr<GameObject> self = shared_from_this();
-    if (parent_) {
-        auto& list = parent_->children_;
-        list.erase(std::find(list.begin(), list.end(), self));
-    }
+    std::erase(parent_->children_, self);
+    parent_->MarkUpdatesStale();
     parent_ = newParent;
-    if (newParent) newParent->children_.push_back(self);
+    newParent->children_.push_back(self);
+    MarkUpdatesStale();
     if (worldPositionStays) {
         SetPosition(worldPos);
-        Vec3 ps = newParent ? newParent->lossyScale() : Vec3{1, 1, 1} * (1.f / kCanvasUnitsPerWorldUnit);
+        Vec3 ps = newParent->lossyScale();
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
     }
@@ -121,7 +126,8 @@ GameObject* GameObject::Find(std::string_view path) const {
 }
 
 std::string GameObject::Path() const {
-    return parent_ ? parent_->Path() + "/" + name : name;
+    GameObject* p = parent();
+    return p ? p->Path() + "/" + name : name;
 }
 
 namespace {
@@ -129,8 +135,8 @@ struct WorldXf {
     Vec3 pos, scale;
 };
 
-// World position and scale in one walk up the parents. Roots sit at canvas scale: a
-// root's local units are canvas units.
+// World position and scale in one walk up the parents. The hidden root sits at canvas
+// scale: a top-level object's local units are canvas units.
 WorldXf WorldOf(const GameObject* o) {
     if (!o) return {{}, Vec3{1, 1, 1} * (1.f / kCanvasUnitsPerWorldUnit)};
     WorldXf p = WorldOf(o->parent());

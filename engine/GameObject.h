@@ -98,15 +98,17 @@ public:
     void SetActive(bool on);
     bool CompareTag(std::string_view t) const { return tag == t; }
 
-    // Hierarchy
-    GameObject* parent() const { return parent_; }
+    // Hierarchy. Top-level objects have no parent to game code (the scene's root is
+    // hidden), though they hang under it.
+    GameObject* parent() const { return parent_ && parent_->parent_ ? parent_ : nullptr; }
     int childCount() const { return static_cast<int>(children_.size()); }
     GameObject* GetChild(int index) const;
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
-    // Keeps the world position and scale unless worldPositionStays is false.
+    // Keeps the world position and scale unless worldPositionStays is false. Null makes
+    // it top-level (it is not freed: only Destroy does that, at the end of the frame).
     void SetParent(GameObject* newParent, bool worldPositionStays = true);
     // Path of child names below this object, "A/B/C"; null when absent.
     GameObject* Find(std::string_view path) const;
@@ -192,14 +194,21 @@ private:
     void Attach(std::shared_ptr<Component> c);
     // Re-derives activeInHierarchy below this object and sends the notices.
     void RefreshActive();
+    // Tells this object, its parents and the scene that the components to update below
+    // them changed (see Scene::SubtreeUpdates).
+    void MarkUpdatesStale();
 
     Scene* scene_;
-    GameObject* parent_ = nullptr;
+    GameObject* parent_ = nullptr;  // null for the scene's hidden root only
     std::vector<std::shared_ptr<GameObject>> children_;
     std::vector<std::shared_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    // The components with an Update in this subtree, in scene order, kept by the scene
+    // between changes of the hierarchy; stale marks them for rebuilding.
+    bool updatesStale_ = true;
+    std::vector<Component*> updates_;
 };
 
 inline bool Component::isActiveAndEnabled() const {

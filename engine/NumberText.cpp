@@ -4,13 +4,37 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <string>
 #include <system_error>
 
 namespace engine {
 
 namespace {
+
+// from_chars for doubles, which older standard libraries (emscripten's libc++)
+// lack. The fallback is strtod, correctly rounded in musl and glibc; the caller
+// has already checked the text is plain decimal, so strtod's extras ("0x",
+// "inf") and its locale never come into play.
+std::from_chars_result FromChars(const char* first, const char* last, double& value) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L && !defined(ZV_PRINTF_DECIMALS)
+    return std::from_chars(first, last, value);
+#else
+    const std::string text(first, last);
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text.c_str(), &end);
+    const char* ptr = first + (end - text.c_str());
+    if (end == text.c_str()) return {first, std::errc::invalid_argument};
+    // strtod also flags subnormal results; from_chars only those lost to 0 or infinity.
+    if (errno == ERANGE && (v == 0 || std::isinf(v))) return {ptr, std::errc::result_out_of_range};
+    value = v;
+    return {ptr, std::errc()};
+#endif
+}
 
 // Adds one to the decimal digits [first, last); true when it carried out of the first
 // ("99" -> "00" with a carry: the caller puts the new leading one).
@@ -94,6 +118,40 @@ bool ParseInteger(std::string_view text, Int& value) {
     return true;
 }
 
+
+// Correctly rounded decimal text of a finite a >= 0: through to_chars where the standard
+// library has it for doubles, else through snprintf (exact in glibc and musl; this path
+// is the browser build's, whose libc++ lacks it). `precision` < 0 asks for the shortest
+// scientific text that reads back, where it has at most 15 digits; otherwise any text of
+// more than 15 digits, so the caller takes its 17-digit path.
+char* Scientific(char* first, char* last, double a, int precision) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L && !defined(ZV_PRINTF_DECIMALS)
+    if (precision < 0) return std::to_chars(first, last, a, std::chars_format::scientific).ptr;
+    return std::to_chars(first, last, a, std::chars_format::scientific, precision).ptr;
+#else
+    const int size = static_cast<int>(last - first);
+    if (precision >= 0) return first + std::min(size - 1, std::snprintf(first, last - first, "%.*e", precision, a));
+    int n = std::min(size - 1, std::snprintf(first, last - first, "%.14e", a));
+    // More than 15 digits: 17 tell the caller so.
+    if (std::strtod(first, nullptr) != a) return first + std::min(size - 1, std::snprintf(first, last - first, "%.16e", a));
+    // Trailing zeros of the mantissa are not part of the shortest text.
+    char* e = std::find(first, first + n, 'e');
+    char* m = e;
+    while (m > first + 1 && m[-1] == '0') --m;
+    if (m[-1] == '.') --m;
+    return std::copy(e, first + n, m);
+#endif
+}
+
+char* Fixed(char* first, char* last, double a, int decimals) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L && !defined(ZV_PRINTF_DECIMALS)
+    return std::to_chars(first, last, a, std::chars_format::fixed, decimals).ptr;
+#else
+    const int size = static_cast<int>(last - first);
+    return first + std::min(size - 1, std::snprintf(first, last - first, "%.*f", decimals, a));
+#endif
+}
+
 }  // namespace
 
 // Rounding half away from zero needs the exact digits cut off; to_chars rounds
@@ -108,20 +166,20 @@ std::string FormatGeneral(double value) {
     // For a normal double (53 bits, more than 15 digits) the shortest text that reads
     // back, when it has 15 digits or fewer, is also the nearest such text.
     int count = 16;
-    auto r = std::to_chars_result{buf, std::errc()};
+    char* end = buf;
     if (a >= std::numeric_limits<double>::min()) {
-        r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
-        count = SplitScientific(buf, r.ptr, digits, exponent);
+        end = Scientific(buf, buf + sizeof buf, a, -1);
+        count = SplitScientific(buf, end, digits, exponent);
     }
     if (count > 15) {
-        r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 16);
-        SplitScientific(buf, r.ptr, digits, exponent);
+        end = Scientific(buf, buf + sizeof buf, a, 16);
+        SplitScientific(buf, end, digits, exponent);
         const int tail = (digits[15] - '0') * 10 + (digits[16] - '0');
         bool up = tail > 50;
         if (tail == 50) {
             // "50" after rounding: the exact digits decide.
-            r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, kMaxSignificant - 1);
-            SplitScientific(buf, r.ptr, digits, exponent);
+            end = Scientific(buf, buf + sizeof buf, a, kMaxSignificant - 1);
+            SplitScientific(buf, end, digits, exponent);
             up = digits[15] >= '5';
         }
         count = 15;
@@ -168,13 +226,13 @@ std::string FormatF1(double value) {
     char buf[310 + kMaxDecimals + 8];
     // Integer part and three decimals, correctly rounded; on a tail of exactly "50" the
     // exact decimals decide.
-    auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, 3);
-    char* dot = std::find(buf, r.ptr, '.');
+    char* end = Fixed(buf, buf + sizeof buf, a, 3);
+    char* dot = std::find(buf, end, '.');
     const int tail = (dot[2] - '0') * 10 + (dot[3] - '0');
     bool up = tail > 50;
     if (tail == 50) {
-        r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, std::max(ExactDecimals(a), 2));
-        dot = std::find(buf, r.ptr, '.');
+        end = Fixed(buf, buf + sizeof buf, a, std::max(ExactDecimals(a), 2));
+        dot = std::find(buf, end, '.');
         up = dot[2] >= '5';
     }
     // Integer digits and the one decimal, side by side, with room for a carry in front.
@@ -230,7 +288,7 @@ bool TryParseDouble(std::string_view text, double& value) {
     if (pos != s.size()) return false;
 
     double v = 0;
-    auto [ptr, ec] = std::from_chars(s.data() + numberStart, s.data() + s.size(), v);
+    auto [ptr, ec] = FromChars(s.data() + numberStart, s.data() + s.size(), v);
     if (ec == std::errc::result_out_of_range) {
         // Too large is the largest finite value of its sign (the game writes DBL_MAX
         // with 15 digits, which rounds past it); too small is zero. Which one follows

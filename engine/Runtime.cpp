@@ -99,6 +99,9 @@ void Runtime::Step(float dt) {
     time_.unscaledTime += dt;
     ++time_.frameCount;
 
+    // Starts first, so a tap never reaches a component whose references are not set
+    // yet; again after input and messages, for what they enabled.
+    scene_->RunStarts();
     DispatchInput();
     DeliverMessages();
     scene_->RunStarts();
@@ -190,15 +193,16 @@ GameObject* Runtime::HitTest(Vec2 p) {
 }
 
 bool Runtime::PointerDownOn(GameObject& obj) {
+    if (booted_) scene_->RunStarts();
     // Not a structured binding: clang 14 cannot capture one in a lambda.
     IPointerDownHandler* handler = FindHandler<IPointerDownHandler>(&obj).second;
     if (!handler) return false;
-    Guarded("OnPointerDown", [&] { handler->OnPointerDown({obj.CanvasCentre(), &obj}); });
+    Guarded("OnPointerDown", [&, handler = handler] { handler->OnPointerDown({obj.CanvasCentre(), &obj}); });
     return true;
 }
 
 bool Runtime::Press(GameObject& obj) {
-    PointerDownOn(obj);
+    PointerDownOn(obj);  // runs pending Starts first
     GameObject* target = ClickTarget(&obj);
     if (!target) return false;
     bool clicked = false;

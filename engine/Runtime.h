@@ -69,9 +69,10 @@ struct Application {
     static bool isEditor() { return false; }
 };
 
-// One frame, in this order: input events, queued bridge messages, first-frame steps of
-// newly enabled components, per-frame steps in scene order, routines and delayed calls,
-// tweens, deferred destruction. Drawing is the host's, after Step.
+// One frame, in this order: first-frame steps of newly enabled components, input
+// events, queued bridge messages, first-frame steps of what they enabled, per-frame
+// steps in scene order, routines and delayed calls, tweens, deferred destruction.
+// Drawing is the host's, after Step.
 class Runtime {
 public:
     Runtime();
@@ -117,7 +118,8 @@ public:
     void QueueKeyDown(KeyCode key);
     // Text from the Java side to `handler` on the object named `objectName`.
     void QueueMessage(std::string objectName, std::string handler, std::string text);
-    // Scripted input: press = pointer-down and click on the object itself.
+    // Scripted input: press = pointer-down and click on the object itself. Pending
+    // Starts run first, as they do before a frame's input.
     bool Press(GameObject& obj);
     bool PointerDownOn(GameObject& obj);
     // Topmost raycast target under a canvas point.

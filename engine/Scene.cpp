@@ -20,7 +20,9 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-Scene::Scene(Runtime& runtime) : runtime_(runtime) {}
+Scene::Scene(Runtime& runtime) : runtime_(runtime), root_(std::make_shared<GameObject>(*this, "")) {}
+
+const std::vector<std::shared_ptr<GameObject>>& Scene::roots() const { return root_->children_; }
 
 Scene::~Scene() { Teardown(); }
 
@@ -32,20 +34,20 @@ void Scene::Teardown() {
     invokes_.clear();
     startQueue_.clear();
     destroyQueue_.clear();
-    roots_.clear();
+    root_->children_.clear();
+    updateOrder_.clear();
+    updatesStale_ = true;
     running_ = false;
 }
 
 GameObject* Scene::Create(std::string name, GameObject* parent) {
     auto obj = std::make_shared<GameObject>(*this, std::move(name));
     GameObject* raw = obj.get();
-    if (parent) {
-        raw->parent_ = parent;
-        parent->children_.push_back(std::move(obj));
-        raw->activeInHierarchy_ = parent->activeInHierarchy_;
-    } else {
-        roots_.push_back(std::move(obj));
-    }
+    if (!parent) parent = root_.get();
+    raw->parent_ = parent;
+    raw->activeInHierarchy_ = parent->activeInHierarchy_;
+    parent->children_.push_back(std::move(obj));
+    raw->MarkUpdatesStale();
     return raw;
 }
 
@@ -62,18 +64,14 @@ GameObject* Scene::Instantiate(const Prefab& prefab, GameObject* parent) {
 }
 
 void Scene::Destroy(GameObject* obj) {
-    if (!obj || obj->destroyPending_) return;
+    if (!obj || obj->destroyPending_ || obj == root_.get()) return;
     obj->destroyPending_ = true;
     destroyQueue_.push_back(obj->shared_from_this());
 }
 
 GameObject* Scene::Find(std::string_view path) const {
-    auto slash = path.find('/');
-    std::string_view first = path.substr(0, slash);
-    for (auto& r : roots_)
-        if (r->name == first)
-            return slash == std::string_view::npos ? r.get() : r->Find(path.substr(slash + 1));
-    return nullptr;
+    if (path.empty()) return nullptr;
+    return root_->Find(path);
 }
 
 GameObject* Scene::FindByName(std::string_view name) const {
@@ -101,7 +99,8 @@ void Visit(GameObject& o, const std::function<void(GameObject&)>& visit, bool in
 }  // namespace
 
 void Scene::ForEach(const std::function<void(GameObject&)>& visit, bool includeInactive) const {
-    for (std::size_t i = 0; i < roots_.size(); ++i) Visit(*roots_[i], visit, includeInactive);
+    const auto& top = roots();
+    for (std::size_t i = 0; i < top.size(); ++i) Visit(*top[i], visit, includeInactive);
 }
 
 // ---- lifecycle ----
@@ -198,19 +197,13 @@ void Scene::RunStarts() {
     startQueue_.clear();
 }
 
-namespace {
-void CollectActive(const GameObject& o, std::vector<Component*>& out) {
-    if (!o.activeInHierarchy()) return;
-    for (auto& c : o.components())
-        if (c->hasUpdate()) out.push_back(c.get());
-    for (auto& ch : o.children()) CollectActive(*ch, out);
-}
-}  // namespace
-
 void Scene::RunUpdates() {
     // Scene order, fixed at the start of the step; objects made during it wait a frame.
-    updateOrder_.clear();
-    for (auto& r : roots_) CollectActive(*r, updateOrder_);
+    if (updatesStale_) {
+        updateOrder_ = SubtreeUpdates(*root_);
+        updatesStale_ = false;
+    }
+    // Changes made during the step only mark the lists stale: this one stays as it is.
     for (std::size_t i = 0; i < updateOrder_.size(); ++i) {
         Component* c = updateOrder_[i];
         if (c->started_ && c->isActiveAndEnabled()) Guarded("Update", [&] { c->Update(); });
@@ -352,9 +345,11 @@ void Scene::FlushDestroyed() {
         destroyQueue_.clear();
         for (auto& obj : batch) {
             DestroyNow(*obj);
-            auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
-            auto it = std::find(list.begin(), list.end(), obj);
-            if (it != list.end()) list.erase(it);
+            if (GameObject* p = obj->parent_) {
+                p->MarkUpdatesStale();
+                std::erase(p->children_, obj);
+            }
+            updatesStale_ = true;
             obj->parent_ = nullptr;
         }
         // Routine frames of the destroyed components go before the components do.

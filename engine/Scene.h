@@ -12,9 +12,10 @@ namespace engine {
 
 class Runtime;
 
-// Owns every object of the one game scene and runs their lifecycle. Destruction is
-// deferred to the end of the frame so that references taken during a frame stay valid
-// until then.
+// Owns every object of the one game scene and runs their lifecycle. Every object has a
+// parent: the top-level ones hang under one hidden root, so moving, ordering and
+// removing work the same everywhere. Destruction is deferred to the end of the frame so
+// that references taken during a frame stay valid until then.
 class Scene {
 public:
     explicit Scene(Runtime& runtime);
@@ -24,7 +25,7 @@ public:
 
     Runtime& runtime() const { return runtime_; }
 
-    // A new object, active, at the end of the parent's children (or a new root).
+    // A new object, active, at the end of the parent's children (top-level without one).
     GameObject* Create(std::string name, GameObject* parent = nullptr);
     // A copy from a template under parent, keeping the template's local placement.
     // Its components wake at once when the scene is running and the copy is active.
@@ -37,7 +38,10 @@ public:
     // First object in scene order with that name (inactive ones too).
     GameObject* FindByName(std::string_view name) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
-    const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
+    // The top-level objects, in order: the hidden root's children.
+    const std::vector<std::shared_ptr<GameObject>>& roots() const;
+    // The hidden root: never drawn, hit, found by path or destroyed.
+    GameObject& root() const { return *root_; }
     // Every object in scene (drawing) order: parents before children, siblings by index.
     void ForEach(const std::function<void(GameObject&)>& visit, bool includeInactive = true) const;
 
@@ -82,6 +86,11 @@ private:
         bool cancelled = false;
     };
 
+    friend class GameObject;
+    // The per-frame list: rebuilt from the subtrees' lists only where the hierarchy
+    // changed (objects made, destroyed, moved, reordered, switched on or off, or given
+    // an updatable component), instead of walking every object each frame.
+    const std::vector<Component*>& SubtreeUpdates(GameObject& obj);
     void Wake(GameObject& root);
     void WakeComponents(GameObject& obj);
     void QueueStart(Component& c);
@@ -91,9 +100,10 @@ private:
     void DestroyNow(GameObject& obj);
 
     Runtime& runtime_;
-    std::vector<std::shared_ptr<GameObject>> roots_;
+    std::shared_ptr<GameObject> root_;
     std::vector<std::weak_ptr<Component>> startQueue_;
-    std::vector<Component*> updateOrder_;  // reused every frame
+    std::vector<Component*> updateOrder_;  // the roots' lists, kept while nothing changed
+    bool updatesStale_ = true;
     std::vector<std::shared_ptr<GameObject>> destroyQueue_;
     std::vector<std::unique_ptr<RoutineSlot>> routines_;
     std::vector<InvokeSlot> invokes_;

@@ -172,7 +172,13 @@ nlohmann::json DumpGameState() {
                                      {"currentCostUpdate", ub->currentCostUpdate}, {"tag", ub->panelUpdate ? ub->panelUpdate->tag : ""}};
     }
     if (Tutorial* t = Tutorial::T.get())
-        state["Tutorial"] = {{"currentStep", static_cast<int>(t->currentStep)}, {"finished", t->finished}};
+        state["Tutorial"] = {{"currentStep", static_cast<int>(t->currentStep)}, {"finished", t->finished},
+                             {"openScroll", t->scrollOpen()}, {"scrollEnabled", t->scrollGame && t->scrollGame->enabled()}};
+    if (SaveManager* sm = SaveManager::SM.get(); sm && GameManager::GM && GameManager::GM->panelOfflineEarnings) {
+        const auto* offer = GameManager::GM->panelOfflineEarnings->GetComponent<UIGetBonusCoins>();
+        state["OfflineEarnings"] = {{"timeDifference", static_cast<double>(sm->timeDifference) / engine::DateTime::TicksPerSecond},
+                                    {"freeCoins", offer->freeCoins}, {"adsCoins", offer->adsCoins}};
+    }
     state["Boosters"] = DumpBoosters();
     return state;
 }

@@ -33,8 +33,9 @@ void UITimeBehaviorBoost::Start() {
     const SaveManager* sm = SaveManager::SM.get();
     timeQuit = sm ? static_cast<double>(sm->timeDifference) / engine::DateTime::TicksPerSecond : 0;
     // An unreadable quit time counts as the year 1, far beyond 32 bits of seconds: the
-    // debt is held at the range's end rather than wrapping into a full credit.
-    const double away = std::trunc(timeQuit);
+    // debt is held at the range's end rather than wrapping into a full credit. A clock
+    // set back (a negative time away) is no absence, and grants no credit either.
+    const double away = std::max(0.0, std::trunc(timeQuit));
     const std::int64_t awayWhole = static_cast<std::int64_t>(std::clamp(away, -1e15, 1e15));
     closedSeconds = SaturatingSubtract(closedSeconds, awayWhole);
 }

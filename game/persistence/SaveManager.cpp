@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "engine/Log.h"
 #include "engine/NumberText.h"
@@ -19,6 +20,7 @@
 #include "game/progression/Lvl.h"
 #include "game/progression/UIChooseProduct.h"
 #include "game/shell/SoundManager.h"
+#include "game/tutorial/Tutorial.h"
 #include "game/upgrades/UpdateData.h"
 
 namespace {
@@ -87,8 +89,9 @@ void SaveManager::Save() {
 
     engine::Store& store = Store();
     DebugSavePanel& debug = *DebugSavePanel::DS;
-    // One save lands whole or not at all.
-    engine::StoreTransaction transaction(store);
+    // One save lands whole or not at all; inside SaveTogether it is part of that one.
+    std::optional<engine::StoreTransaction> transaction;
+    if (!store.InTransaction()) transaction.emplace(store);
     store.SetFloat("Version", kVersion);
 
     double sum = 0;
@@ -119,6 +122,26 @@ void SaveManager::Save() {
     if (pendingFloor >= 0) store.SetInt("PendingFloor", pendingFloor);
     else store.DeleteKey("PendingFloor");
 
+    // Inside SaveTogether, the caller's commit decides.
+    if (!transaction) return;
+    const bool saved = transaction->Commit();
+    if (!saved) engine::Log::Error("Save: the store refused the save; the previous one stays");
+    SaveFailureNotice::Report(saved);
+}
+
+void SaveManager::SaveTogether(const std::function<void()>& writes) {
+    engine::Store& store = Store();
+    if (store.InTransaction()) {
+        writes();
+        Save();
+        return;
+    }
+    engine::StoreTransaction transaction(store);
+    writes();
+    // Nothing is saved before the first floor or after a reset: the writes go too
+    // (the transaction rolls back when it ends uncommitted).
+    if (testDeletSave || GameManager::GM->openFloors == 0) return;
+    Save();
     const bool saved = transaction.Commit();
     if (!saved) engine::Log::Error("Save: the store refused the save; the previous one stays");
     SaveFailureNotice::Report(saved);
@@ -133,6 +156,7 @@ void SaveManager::LoadSave() {
         return;
     }
     // A new game: only the first choice, then floor 0 and the trucks.
+    TrimLists(0);
     Income::I->OutputProcessing();
     OpenFirstChoice();
 }
@@ -215,6 +239,7 @@ void SaveManager::RestoreFloors() {
     engine::Store& store = Store();
     UpdateData& ud = *UpdateData::UD;
     const int open = GameManager::GM->openFloors;
+    TrimLists(open);
     const std::vector<std::string> products = SplitEntries(store.GetString("Products"));
     std::vector<std::string> workers = SplitEntries(store.GetString("Workers"));
     std::vector<std::string> walls = SplitEntries(store.GetString("Walls"));
@@ -275,6 +300,23 @@ void SaveManager::RestoreFloors() {
     };
     pad("Workers", workers);
     pad("Walls", walls);
+}
+
+// Older builds wrote the lists before the save's transaction: a kill between them left
+// a list an entry longer than the open floors, and every later floor would load its
+// predecessor's choice. Entries beyond the open floors belong to no floor.
+void SaveManager::TrimLists(int open) {
+    engine::Store& store = Store();
+    std::string trimmed;
+    for (const char* key : {"Products", "Workers", "Walls"}) {
+        const std::vector<std::string> entries = SplitEntries(store.GetString(key));
+        if (entries.size() <= static_cast<std::size_t>(open)) continue;
+        std::string kept;
+        for (int i = 0; i < open; ++i) kept += entries[static_cast<std::size_t>(i)] + ",";
+        store.SetString(key, kept);
+        Join(trimmed, std::string(key) + " " + std::to_string(entries.size()) + " to " + std::to_string(open));
+    }
+    if (!trimmed.empty()) engine::Log::Warning("Save: lists longer than the open floors are cut to them: " + trimmed);
 }
 
 void SaveManager::RestoreTracks(const std::vector<std::string>& pieces) {
@@ -344,7 +386,26 @@ void SaveManager::Check(bool /*stateSave*/) {
     engine::Log::Info("Walls = " + store.GetString("Walls"));
 }
 
-// ---- offline earnings ----
+// ---- pause and offline earnings ----
+
+void SaveManager::OnApplicationPause(bool paused) {
+    GameManager* gm = GameManager::GM.get();
+    if (!gm) return;
+    if (paused) {
+        // The save also stamps "QuitTime": the moment the absence is measured from.
+        Save();
+        return;
+    }
+    const engine::DateTime left = QuitTimeMoment(Store().GetString("QuitTime"));
+    timeDifference = engine::Runtime::Current().clock().NowUtc().ticks - left.ticks;
+    // A short break, no rate to pay at (never a negative one), or a clock set back:
+    // nothing is offered.
+    if (timeDifference < kMinAbsenceTicks || !(gm->offlineEarningsOneSecond > 0)) return;
+    SetupOfflineEarnings();
+    Tutorial* tutorial = Tutorial::T.get();
+    if (tutorial && tutorial->currentStep == Tutorial::Step::FinishTutorial && tutorial->openPanelEarnings)
+        gm->panelOfflineEarnings->SetActive(true);
+}
 
 void SaveManager::SetupOfflineEarnings() {
     GameManager& gm = *GameManager::GM;

@@ -87,7 +87,8 @@ nlohmann::json LayoutJson(const engine::DrawList& list, const Viewport& viewport
 
 }  // namespace
 
-App::App(Options options) : o_(std::move(options)), viewport_(kCanvasW, kCanvasH) {}
+App::App(Options options)
+    : o_(std::move(options)), viewport_(kCanvasW, kCanvasH), windowPause_([this](bool paused) { SetPaused(paused); }) {}
 
 App::~App() {
     // The session's scene may still hold audio voices: it goes before the device.
@@ -268,16 +269,8 @@ void App::HandleEvent(const SDL_Event& e) {
         case SDL_QUIT: closed_ = true; break;
         case SDL_WINDOWEVENT:
             if (offscreen_) break;
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost_ = false; break;
-                case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
-                case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
-                default: break;
-            }
-            SetPaused(focusLost_ || minimised_);
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+            windowPause_.Handle(e.window);
             break;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
@@ -346,7 +339,7 @@ void App::Present(float realDt, bool pump) {
     // A video pauses with the game, as it would in the background on a phone.
     if (!session_->runtime().paused) overlay_.Update(realDt);
     audio_->Collect();
-    if (minimised_) return;
+    if (windowPause_.minimised()) return;
     Render();
 }
 

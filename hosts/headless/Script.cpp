@@ -88,120 +88,156 @@ json Literal(const std::string& w) {
 const std::set<std::string> kOps = {"==", "!=", "<", "<=", ">", ">=", "~=", "contains", "!contains"};
 const std::set<std::string> kObjectFields = {"text", "active", "exists", "sprite", "fill", "alpha", "interactable", "x", "y", "children", "name"};
 
-struct Arity {
-    int min, max;
-};
-const std::map<std::string, Arity> kCommands = {
-    {"store", {1, 3}}, {"clock", {2, 2}}, {"seed", {1, 1}}, {"sdk-auto", {1, 1}}, {"start", {0, 0}},
-    {"frames", {1, 2}}, {"run", {1, 1}}, {"press", {1, 1}}, {"pointer", {1, 1}}, {"click", {2, 2}},
-    {"sdk", {1, 99}}, {"pause", {0, 0}}, {"resume", {0, 0}}, {"quit", {0, 0}}, {"restart", {0, 0}},
-    {"expect", {3, 4}}, {"dump", {0, 1}}, {"timescale", {1, 1}}, {"echo", {0, 99}},
-};
+using Words = std::vector<std::string>;  // the command, then its words
+using Parsed = std::optional<ScriptCommand>;
 
-// Checks the words of a line without running it.
-bool Validate(const ScriptLine& l, std::string& error) {
-    const std::string& cmd = l.args[0];
-    auto it = kCommands.find(cmd);
-    if (it == kCommands.end()) {
-        error = "unknown command '" + cmd + "'";
-        return false;
+Parsed Fail(std::string& error, std::string message) {
+    error = std::move(message);
+    return std::nullopt;
+}
+
+Parsed ParseStore(const Words& w, std::string& error) {
+    const std::string& type = w[1];
+    const std::size_t n = w.size() - 1;
+    if (type == "clear" && n == 1) return cmd::StoreClear{};
+    if (type == "delete" && n == 2) return cmd::StoreDelete{Unquote(w[2])};
+    if (type == "clear" || type == "delete") return Fail(error, "use 'store delete KEY' or 'store clear'");
+    if (type != "int" && type != "float" && type != "text")
+        return Fail(error, "store type must be int, float or text, not '" + type + "'");
+    if (n != 3) return Fail(error, "use 'store int|float|text KEY VALUE'");
+    const std::string key = Unquote(w[2]);
+    if (type == "int") {
+        long long k;
+        if (!ParseInt(w[3], k) || k < INT32_MIN || k > INT32_MAX) return Fail(error, "'" + w[3] + "' is not a 32-bit integer");
+        return cmd::StoreInt{key, static_cast<int>(k)};
     }
-    int n = static_cast<int>(l.args.size()) - 1;
-    if (n < it->second.min || n > it->second.max) {
-        error = "'" + cmd + "' takes " + std::to_string(it->second.min) +
-                (it->second.max != it->second.min ? " to " + std::to_string(it->second.max) : "") + " words, got " +
-                std::to_string(n);
-        return false;
+    if (type == "float") {
+        double d;
+        if (!ParseNumber(w[3], d)) return Fail(error, "'" + w[3] + "' is not a number");
+        return cmd::StoreFloat{key, static_cast<float>(d)};
+    }
+    return cmd::StoreText{key, Unquote(w[3])};
+}
+
+Parsed ParseClock(const Words& w, std::string& error) {
+    if (w[1] == "set") {
+        auto t = engine::DateTime::ParseIso8601(Unquote(w[2]));
+        if (!t) return Fail(error, "'" + w[2] + "' is not a time like 2026-12-23T10:00:00Z");
+        return cmd::ClockSet{*t};
     }
     double d;
-    long long k;
-    if (cmd == "store") {
-        const std::string& type = l.args[1];
-        if (type == "delete" || type == "clear") {
-            if ((type == "delete") != (n == 2)) {
-                error = "use 'store delete KEY' or 'store clear'";
-                return false;
-            }
-            return true;
-        }
-        if (n != 3) {
-            error = "use 'store int|float|text KEY VALUE'";
-            return false;
-        }
-        if (type == "int" && !(ParseInt(l.args[3], k) && k >= INT32_MIN && k <= INT32_MAX)) {
-            error = "'" + l.args[3] + "' is not a 32-bit integer";
-            return false;
-        }
-        if (type == "float" && !ParseNumber(l.args[3], d)) {
-            error = "'" + l.args[3] + "' is not a number";
-            return false;
-        }
-        if (type != "int" && type != "float" && type != "text") {
-            error = "store type must be int, float or text, not '" + type + "'";
-            return false;
-        }
-    } else if (cmd == "clock") {
-        if (l.args[1] == "set") {
-            if (!engine::DateTime::ParseIso8601(Unquote(l.args[2]))) {
-                error = "'" + l.args[2] + "' is not a time like 2026-12-23T10:00:00Z";
-                return false;
-            }
-        } else if (l.args[1] == "advance") {
-            if (!ParseNumber(l.args[2], d)) {
-                error = "'" + l.args[2] + "' is not a number of seconds";
-                return false;
-            }
-        } else {
-            error = "use 'clock set TIME' or 'clock advance SECONDS'";
-            return false;
-        }
-    } else if (cmd == "seed") {
-        if (!ParseInt(l.args[1], k) || k < 0) {
-            error = "seed must be a whole number >= 0";
-            return false;
-        }
-    } else if (cmd == "sdk-auto") {
-        if (!Session::ValidSdkPolicy(l.args[1])) {
-            error = "sdk-auto must be complete, close, fail or none";
-            return false;
-        }
-    } else if (cmd == "frames") {
-        if (!ParseInt(l.args[1], k) || k < 0) {
-            error = "frame count must be a whole number >= 0";
-            return false;
-        }
-        if (n == 2 && (!ParseNumber(l.args[2], d) || d < 0)) {
-            error = "frame time must be a number >= 0";
-            return false;
-        }
-    } else if (cmd == "run" || cmd == "timescale") {
-        if (!ParseNumber(l.args[1], d) || d < 0) {
-            error = "'" + cmd + "' needs a number >= 0";
-            return false;
-        }
-    } else if (cmd == "click") {
-        if (!ParseNumber(l.args[1], d) || !ParseNumber(l.args[2], d)) {
-            error = "use 'click X Y' in canvas units";
-            return false;
-        }
-    } else if (cmd == "sdk") {
-        if (l.rest.empty()) {
-            error = "use 'sdk HANDLER JSON'";
-            return false;
-        }
-    } else if (cmd == "expect") {
-        bool objectForm = n == 4;
-        const std::string& op = l.args[objectForm ? 3 : 2];
-        if (objectForm && !kObjectFields.count(l.args[1]) && l.args[1] != "store") {
-            error = "unknown field '" + l.args[1] + "'";
-            return false;
-        }
-        if (!kOps.count(op)) {
-            error = "unknown comparison '" + op + "'";
-            return false;
-        }
+    if (w[1] == "advance") {
+        if (!ParseNumber(w[2], d)) return Fail(error, "'" + w[2] + "' is not a number of seconds");
+        return cmd::ClockAdvance{d};
     }
-    return true;
+    return Fail(error, "use 'clock set TIME' or 'clock advance SECONDS'");
+}
+
+Parsed ParseFrames(const Words& w, std::string& error) {
+    long long k;
+    if (!ParseInt(w[1], k) || k < 0 || k > INT32_MAX) return Fail(error, "frame count must be a whole number >= 0");
+    double dt = 1.0 / 60;
+    if (w.size() == 3 && (!ParseNumber(w[2], dt) || dt < 0)) return Fail(error, "frame time must be a number >= 0");
+    return cmd::Frames{static_cast<int>(k), static_cast<float>(dt)};
+}
+
+// A number >= 0, for `run` and `timescale`.
+std::optional<double> NonNegative(const Words& w, std::string& error) {
+    double d;
+    if (!ParseNumber(w[1], d) || d < 0) {
+        error = "'" + w[0] + "' needs a number >= 0";
+        return std::nullopt;
+    }
+    return d;
+}
+
+Parsed ParseExpect(const Words& w, std::string& error) {
+    const bool objectForm = w.size() == 5;
+    const std::string& op = w[objectForm ? 3 : 2];
+    if (objectForm && !kObjectFields.count(w[1]) && w[1] != "store") return Fail(error, "unknown field '" + w[1] + "'");
+    if (!kOps.count(op)) return Fail(error, "unknown comparison '" + op + "'");
+    cmd::Expect e;
+    for (std::size_t i = 1; i < (objectForm ? 3u : 2u); ++i) e.selector.push_back(Unquote(w[i]));
+    e.op = op;
+    e.expected = Literal(w[objectForm ? 4 : 3]);
+    return e;
+}
+
+struct Spec {
+    std::size_t min, max;  // words after the command
+    Parsed (*parse)(const Words&, std::string&);
+};
+
+const std::map<std::string, Spec> kCommands = {
+    {"store", {1, 3, ParseStore}},
+    {"clock", {2, 2, ParseClock}},
+    {"seed", {1, 1, [](const Words& w, std::string& error) -> Parsed {
+         long long k;
+         if (!ParseInt(w[1], k) || k < 0) return Fail(error, "seed must be a whole number >= 0");
+         return cmd::Seed{static_cast<std::uint64_t>(k)};
+     }}},
+    {"sdk-auto", {1, 1, [](const Words& w, std::string& error) -> Parsed {
+         if (!Session::ValidSdkPolicy(w[1])) return Fail(error, "sdk-auto must be complete, close, fail or none");
+         return cmd::SdkAuto{w[1]};
+     }}},
+    {"start", {0, 0, [](const Words&, std::string&) -> Parsed { return cmd::Start{}; }}},
+    {"frames", {1, 2, ParseFrames}},
+    {"run", {1, 1, [](const Words& w, std::string& error) -> Parsed {
+         auto d = NonNegative(w, error);
+         if (!d) return std::nullopt;
+         return cmd::Frames{static_cast<int>(std::llround(*d * 60)), 1.f / 60};
+     }}},
+    {"press", {1, 1, [](const Words& w, std::string&) -> Parsed { return cmd::Press{Unquote(w[1])}; }}},
+    {"pointer", {1, 1, [](const Words& w, std::string&) -> Parsed { return cmd::Pointer{Unquote(w[1])}; }}},
+    {"click", {2, 2, [](const Words& w, std::string& error) -> Parsed {
+         double x, y;
+         if (!ParseNumber(w[1], x) || !ParseNumber(w[2], y)) return Fail(error, "use 'click X Y' in canvas units");
+         return cmd::Click{static_cast<float>(x), static_cast<float>(y)};
+     }}},
+    {"pause", {0, 0, [](const Words&, std::string&) -> Parsed { return cmd::Pause{}; }}},
+    {"resume", {0, 0, [](const Words&, std::string&) -> Parsed { return cmd::Resume{}; }}},
+    {"quit", {0, 0, [](const Words&, std::string&) -> Parsed { return cmd::Quit{}; }}},
+    {"restart", {0, 0, [](const Words&, std::string&) -> Parsed { return cmd::Restart{}; }}},
+    {"timescale", {1, 1, [](const Words& w, std::string& error) -> Parsed {
+         auto d = NonNegative(w, error);
+         if (!d) return std::nullopt;
+         return cmd::TimeScale{static_cast<float>(*d)};
+     }}},
+    {"echo", {0, 99, [](const Words& w, std::string&) -> Parsed {
+         std::string text;
+         for (std::size_t i = 1; i < w.size(); ++i) text += (i > 1 ? " " : "") + Unquote(w[i]);
+         return cmd::Echo{text};
+     }}},
+    {"expect", {3, 4, ParseExpect}},
+    {"dump", {0, 1, [](const Words& w, std::string&) -> Parsed { return cmd::Dump{w.size() == 2 ? Unquote(w[1]) : ""}; }}},
+};
+
+// `sdk HANDLER JSON`: the JSON is taken as written, blanks and quotes included.
+Parsed ParseSdk(const std::string& line, std::string& error) {
+    std::string tail = line.substr(3);
+    tail.erase(0, tail.find_first_not_of(" \t"));
+    const std::size_t gap = tail.find_first_of(" \t");
+    if (tail.empty() || gap == std::string::npos) return Fail(error, "use 'sdk HANDLER JSON'");
+    std::string json = tail.substr(gap);
+    json.erase(0, json.find_first_not_of(" \t"));
+    if (json.empty()) return Fail(error, "use 'sdk HANDLER JSON'");
+    return cmd::Sdk{tail.substr(0, gap), json};
+}
+
+Parsed ParseLine(const std::string& line, std::string& error) {
+    const std::string head = line.substr(0, line.find_first_of(" \t"));
+    if (head == "sdk") return ParseSdk(line, error);
+    Words w;
+    if (!Tokenize(line, w, error)) return std::nullopt;
+    auto it = kCommands.find(w[0]);
+    if (it == kCommands.end()) return Fail(error, "unknown command '" + w[0] + "'");
+    const Spec& spec = it->second;
+    const std::size_t n = w.size() - 1;
+    if (n < spec.min || n > spec.max)
+        return Fail(error, "'" + w[0] + "' takes " + std::to_string(spec.min) +
+                               (spec.max != spec.min ? " to " + std::to_string(spec.max) : "") + " words, got " +
+                               std::to_string(n));
+    return spec.parse(w, error);
 }
 
 }  // namespace
@@ -217,31 +253,13 @@ std::optional<std::vector<ScriptLine>> ParseScript(const std::string& text, Scri
         std::string trimmed = raw;
         trimmed.erase(0, trimmed.find_first_not_of(" \t"));
         if (trimmed.empty() || trimmed[0] == '#') continue;
-        ScriptLine line;
-        line.number = number;
-        line.text = trimmed;
         std::string why;
-        std::string head = trimmed.substr(0, trimmed.find_first_of(" \t"));
-        if (head == "sdk") {
-            // The JSON is taken as written, blanks and quotes included.
-            std::string tail = trimmed.substr(3);
-            tail.erase(0, tail.find_first_not_of(" \t"));
-            std::size_t gap = tail.find_first_of(" \t");
-            line.args = {"sdk"};
-            if (!tail.empty()) line.args.push_back(tail.substr(0, gap));
-            if (gap != std::string::npos) {
-                line.rest = tail.substr(gap);
-                line.rest.erase(0, line.rest.find_first_not_of(" \t"));
-            }
-        } else if (!Tokenize(trimmed, line.args, why)) {
+        Parsed command = ParseLine(trimmed, why);
+        if (!command) {
             error = {number, why};
             return std::nullopt;
         }
-        if (!Validate(line, why)) {
-            error = {number, why};
-            return std::nullopt;
-        }
-        lines.push_back(std::move(line));
+        lines.push_back({number, trimmed, std::move(*command)});
     }
     return lines;
 }
@@ -349,139 +367,110 @@ void ScriptRunner::Frames(int count, float dt) {
     }
 }
 
-bool ScriptRunner::Expect(const ScriptLine& l, std::string& error, bool& failed) {
-    if (!session_.started()) session_.Start();
-    json dump = session_.Dump();
-    bool objectForm = l.args.size() == 5;
-    std::vector<std::string> sel(l.args.begin() + 1, l.args.begin() + (objectForm ? 3 : 2));
-    const std::string& op = l.args[objectForm ? 3 : 2];
-    json expected = Literal(l.args[objectForm ? 4 : 3]);
-    auto actual = Select(dump, sel, error);
-    if (!actual) {
-        failed = true;
-        return true;
-    }
-    auto result = Compare(*actual, op, expected, error);
-    if (!result) {
-        failed = true;
-        return true;
-    }
-    if (!*result) {
-        error = "got " + JsonText(*actual);
-        failed = true;
-    }
-    return true;
-}
+namespace {
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+}  // namespace
 
-bool ScriptRunner::Execute(const ScriptLine& l, std::string& error, bool& expectFailed) {
-    const std::string& cmd = l.args[0];
-    engine::Runtime& rt = session_.runtime();
-    rt.MakeCurrent();
-    auto object = [&](const std::string& word) -> engine::GameObject* {
+ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& command) {
+    session_.runtime().MakeCurrent();
+    auto started = [this]() -> engine::Runtime& {
         if (!session_.started()) session_.Start();
-        std::string path = Unquote(word);
-        engine::GameObject* o = session_.runtime().scene().Find(path);
-        if (!o) error = "no object at '" + path + "'";
-        return o;
+        return session_.runtime();
     };
-    double d = 0;
-    long long k = 0;
-    if (cmd == "store") {
-        engine::Store& s = session_.store();
-        const std::string& type = l.args[1];
-        if (type == "clear") s.DeleteAll();
-        else if (type == "delete") s.DeleteKey(Unquote(l.args[2]));
-        else if (type == "int") ParseInt(l.args[3], k), s.SetInt(Unquote(l.args[2]), static_cast<int>(k));
-        else if (type == "float") ParseNumber(l.args[3], d), s.SetFloat(Unquote(l.args[2]), static_cast<float>(d));
-        else s.SetString(Unquote(l.args[2]), Unquote(l.args[3]));
-    } else if (cmd == "clock") {
-        engine::FakeClock* c = session_.fakeClock();
-        if (!c) {
-            error = "the clock is real in this session";
-            return false;
-        }
-        if (l.args[1] == "set") c->Set(*engine::DateTime::ParseIso8601(Unquote(l.args[2])));
-        else ParseNumber(l.args[2], d), c->Advance(d);
-    } else if (cmd == "seed") {
-        ParseInt(l.args[1], k);
-        session_.SetSeed(static_cast<std::uint64_t>(k));
-    } else if (cmd == "sdk-auto") {
-        session_.SetSdkPolicy(l.args[1]);
-    } else if (cmd == "start") {
-        session_.Start();
-    } else if (cmd == "frames") {
-        ParseInt(l.args[1], k);
-        float dt = 1.f / 60;
-        if (l.args.size() == 3) ParseNumber(l.args[2], d), dt = static_cast<float>(d);
-        Frames(static_cast<int>(k), dt);
-    } else if (cmd == "run") {
-        ParseNumber(l.args[1], d);
-        Frames(static_cast<int>(std::llround(d * 60)), 1.f / 60);
-    } else if (cmd == "press" || cmd == "pointer") {
-        engine::GameObject* o = object(l.args[1]);
-        if (!o) return false;
-        bool done = cmd == "press" ? session_.runtime().Press(*o) : session_.runtime().PointerDownOn(*o);
-        if (!done) std::fprintf(stderr, "line %d: %s on '%s' reached no handler\n", l.number, cmd.c_str(), o->Path().c_str());
-    } else if (cmd == "click") {
-        if (!session_.started()) session_.Start();
-        double x, y;
-        ParseNumber(l.args[1], x), ParseNumber(l.args[2], y);
-        session_.runtime().QueuePointerDown({static_cast<float>(x), static_cast<float>(y)});
-        session_.runtime().QueuePointerUp({static_cast<float>(x), static_cast<float>(y)});
-    } else if (cmd == "sdk") {
-        if (!session_.started()) session_.Start();
-        session_.runtime().QueueMessage("SDKManager", l.args[1], l.rest);
-    } else if (cmd == "pause" || cmd == "resume") {
-        if (!session_.started()) session_.Start();
-        session_.runtime().Pause(cmd == "pause");
-    } else if (cmd == "quit") {
-        if (!session_.started()) session_.Start();
-        session_.runtime().Quit();
-    } else if (cmd == "restart") {
-        session_.Restart();
-    } else if (cmd == "timescale") {
-        ParseNumber(l.args[1], d);
-        rt.time().timeScale = static_cast<float>(d);
-    } else if (cmd == "echo") {
-        std::string text;
-        for (std::size_t i = 1; i < l.args.size(); ++i) text += (i > 1 ? " " : "") + Unquote(l.args[i]);
-        std::printf("%s\n", text.c_str());
-    } else if (cmd == "expect") {
-        return Expect(l, error, expectFailed);
-    } else if (cmd == "dump") {
-        std::string text = JsonText(session_.Dump(), 2) + "\n";
-        if (l.args.size() == 2) {
-            std::ofstream f(Unquote(l.args[1]), std::ios::binary);
-            f << text;
-            if (!f) {
-                error = "cannot write " + Unquote(l.args[1]);
-                return false;
-            }
-        } else if (writeOut) {
-            writeOut(text);
-        } else {
-            std::fwrite(text.data(), 1, text.size(), stdout);
-        }
-    }
-    return true;
+    // press and pointer: the object must exist and something must answer.
+    auto input = [&](const std::string& path, const char* what, bool press) -> Outcome {
+        engine::Runtime& rt = started();
+        engine::GameObject* o = rt.scene().Find(path);
+        if (!o) return {Outcome::Error, "no object at '" + path + "'"};
+        bool reached = press ? rt.Press(*o) : rt.PointerDownOn(*o);
+        if (!reached) return {Outcome::Error, std::string(what) + " on '" + path + "' reached no handler"};
+        return {};
+    };
+    return std::visit(
+        Overloaded{
+            [&](const cmd::StoreInt& c) -> Outcome { return session_.store().SetInt(c.key, c.value), Outcome{}; },
+            [&](const cmd::StoreFloat& c) -> Outcome { return session_.store().SetFloat(c.key, c.value), Outcome{}; },
+            [&](const cmd::StoreText& c) -> Outcome { return session_.store().SetString(c.key, c.value), Outcome{}; },
+            [&](const cmd::StoreDelete& c) -> Outcome { return session_.store().DeleteKey(c.key), Outcome{}; },
+            [&](const cmd::StoreClear&) -> Outcome { return session_.store().DeleteAll(), Outcome{}; },
+            [&](const cmd::ClockSet& c) -> Outcome {
+                engine::FakeClock* clock = session_.fakeClock();
+                if (!clock) return {Outcome::Error, "the clock is real in this session"};
+                clock->Set(c.time);
+                return {};
+            },
+            [&](const cmd::ClockAdvance& c) -> Outcome {
+                engine::FakeClock* clock = session_.fakeClock();
+                if (!clock) return {Outcome::Error, "the clock is real in this session"};
+                clock->Advance(c.seconds);
+                return {};
+            },
+            [&](const cmd::Seed& c) -> Outcome { return session_.SetSeed(c.value), Outcome{}; },
+            [&](const cmd::SdkAuto& c) -> Outcome { return session_.SetSdkPolicy(c.policy), Outcome{}; },
+            [&](const cmd::Start&) -> Outcome { return session_.Start(), Outcome{}; },
+            [&](const cmd::Frames& c) -> Outcome { return Frames(c.count, c.dt), Outcome{}; },
+            [&](const cmd::Press& c) -> Outcome { return input(c.path, "press", true); },
+            [&](const cmd::Pointer& c) -> Outcome { return input(c.path, "pointer", false); },
+            [&](const cmd::Click& c) -> Outcome {
+                engine::Runtime& rt = started();
+                rt.QueuePointerDown({c.x, c.y});
+                rt.QueuePointerUp({c.x, c.y});
+                return {};
+            },
+            [&](const cmd::Sdk& c) -> Outcome { return started().QueueMessage("SDKManager", c.handler, c.json), Outcome{}; },
+            [&](const cmd::Pause&) -> Outcome { return started().Pause(true), Outcome{}; },
+            [&](const cmd::Resume&) -> Outcome { return started().Pause(false), Outcome{}; },
+            [&](const cmd::Quit&) -> Outcome { return started().Quit(), Outcome{}; },
+            [&](const cmd::Restart&) -> Outcome { return session_.Restart(), Outcome{}; },
+            [&](const cmd::TimeScale& c) -> Outcome { return session_.runtime().time().timeScale = c.value, Outcome{}; },
+            [&](const cmd::Echo& c) -> Outcome { return std::printf("%s\n", c.text.c_str()), Outcome{}; },
+            [&](const cmd::Expect& c) -> Outcome {
+                started();
+                json dump = session_.Dump();
+                std::string error;
+                auto actual = Select(dump, c.selector, error);
+                if (!actual) return {Outcome::Failed, error};
+                auto result = Compare(*actual, c.op, c.expected, error);
+                if (!result) return {Outcome::Failed, error};
+                if (!*result) return {Outcome::Failed, "got " + JsonText(*actual)};
+                return {};
+            },
+            [&](const cmd::Dump& c) -> Outcome {
+                std::string text = JsonText(session_.Dump(), 2) + "\n";
+                if (!c.file.empty()) {
+                    std::ofstream f(c.file, std::ios::binary);
+                    f << text;
+                    if (!f) return {Outcome::Error, "cannot write " + c.file};
+                } else if (writeOut) {
+                    writeOut(text);
+                } else {
+                    std::fwrite(text.data(), 1, text.size(), stdout);
+                }
+                return {};
+            },
+        },
+        command);
 }
 
 int ScriptRunner::Run(const std::vector<ScriptLine>& lines, const std::string& name) {
     for (const ScriptLine& l : lines) {
-        std::string error;
-        bool expectFailed = false;
-        bool ok = false;
+        Outcome out;
         try {
-            ok = Execute(l, error, expectFailed);
+            out = Execute(l.command);
         } catch (const std::exception& e) {
-            error = e.what();  // reported with its line like any other fault
+            out = {Outcome::Error, e.what()};  // reported with its line like any other fault
         }
-        if (!ok) {
-            std::fprintf(stderr, "%s:%d: %s\n  %s\n", name.c_str(), l.number, error.c_str(), l.text.c_str());
+        if (out.kind == Outcome::Error) {
+            std::fprintf(stderr, "%s:%d: %s\n  %s\n", name.c_str(), l.number, out.message.c_str(), l.text.c_str());
             return 2;
         }
-        if (expectFailed) {
-            std::string msg = name + ":" + std::to_string(l.number) + ": expectation failed: " + l.text + " (" + error + ")";
+        if (out.kind == Outcome::Failed) {
+            std::string msg = name + ":" + std::to_string(l.number) + ": expectation failed: " + l.text + " (" + out.message + ")";
             std::fprintf(stderr, "%s\n", msg.c_str());
             failures.push_back(msg);
             return 1;

@@ -1,21 +1,61 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/Clock.h"
 
 namespace host {
 
 class Session;
 
-// One parsed line of a scenario script.
+// The commands of a scenario script, checked and converted once when it is read.
+namespace cmd {
+struct StoreInt { std::string key; int value; };
+struct StoreFloat { std::string key; float value; };
+struct StoreText { std::string key, value; };
+struct StoreDelete { std::string key; };
+struct StoreClear {};
+struct ClockSet { engine::DateTime time; };
+struct ClockAdvance { double seconds; };
+struct Seed { std::uint64_t value; };
+struct SdkAuto { std::string policy; };
+struct Start {};
+struct Frames { int count; float dt; };  // `run SECONDS` too, at 60 a second
+struct Press { std::string path; };      // pointer-down and click on the object
+struct Pointer { std::string path; };    // pointer-down only
+struct Click { float x, y; };            // queued for the next frame, in canvas units
+struct Sdk { std::string handler, json; };
+struct Pause {};
+struct Resume {};
+struct Quit {};
+struct Restart {};
+struct TimeScale { float value; };
+struct Echo { std::string text; };
+struct Expect {
+    std::vector<std::string> selector;  // a dotted path, or a field and an object path
+    std::string op;
+    nlohmann::json expected;
+};
+struct Dump { std::string file; };  // stdout when empty
+}  // namespace cmd
+
+using ScriptCommand =
+    std::variant<cmd::StoreInt, cmd::StoreFloat, cmd::StoreText, cmd::StoreDelete, cmd::StoreClear, cmd::ClockSet,
+                 cmd::ClockAdvance, cmd::Seed, cmd::SdkAuto, cmd::Start, cmd::Frames, cmd::Press, cmd::Pointer,
+                 cmd::Click, cmd::Sdk, cmd::Pause, cmd::Resume, cmd::Quit, cmd::Restart, cmd::TimeScale, cmd::Echo,
+                 cmd::Expect, cmd::Dump>;
+
+// One line of a scenario script.
 struct ScriptLine {
-    int number = 0;                // 1-based line number in the file
-    std::string text;              // the line as written
-    std::vector<std::string> args; // words; quoted words keep their spaces, lose their quotes
-    std::string rest;              // for `sdk`: everything after the handler, raw
+    int number = 0;    // 1-based line number in the file
+    std::string text;  // the line as written
+    ScriptCommand command;
 };
 
 struct ScriptError {
@@ -27,7 +67,8 @@ struct ScriptError {
 std::optional<std::vector<ScriptLine>> ParseScript(const std::string& text, ScriptError& error);
 
 // Runs a parsed script against a session. Exit codes: 0 all expectations held,
-// 1 an expectation failed (the run stops there), 2 a line could not be carried out.
+// 1 an expectation failed (the run stops there), 2 a line could not be carried out
+// (also a `press` or `pointer` that reaches no handler).
 class ScriptRunner {
 public:
     explicit ScriptRunner(Session& session) : session_(session) {}
@@ -39,8 +80,11 @@ public:
     std::vector<std::string> failures;
 
 private:
-    bool Execute(const ScriptLine& line, std::string& error, bool& expectFailed);
-    bool Expect(const ScriptLine& line, std::string& error, bool& failed);
+    struct Outcome {
+        enum Kind { Ok, Failed, Error } kind = Ok;
+        std::string message;
+    };
+    Outcome Execute(const ScriptCommand& command);
     void Frames(int count, float dt);
     Session& session_;
 };

@@ -7,7 +7,9 @@
 #include "engine/Log.h"
 #include "engine/Notifications.h"
 #include "engine/Random.h"
+#ifndef ZV_NO_SQLITE
 #include "engine/SqliteStore.h"
+#endif
 #include "engine/Store.h"
 #include "engine/UI.h"
 #include "hosts/headless/Dump.h"
@@ -24,6 +26,17 @@ constexpr std::size_t kMaxLogLines = 2000;
 constexpr const char* kDefaultStart = "2026-01-01T09:00:00Z";
 }  // namespace
 
+#ifdef ZV_NO_SQLITE
+// A build without SQLite (the browser's) runs the headless session on memory only.
+std::string Session::DefaultStorePath() { return "memory"; }
+
+std::shared_ptr<engine::Store> Session::OpenStore(const std::string& spec, std::string& error, bool* damaged) {
+    if (damaged) *damaged = false;
+    if (spec == "memory" || spec.empty()) return std::make_shared<engine::MemoryStore>();
+    error = "cannot open the store " + spec + ": this build keeps saves in memory only";
+    return nullptr;
+}
+#else
 std::string Session::DefaultStorePath() {
     InstallPosixFiles();
     return (std::filesystem::path(engine::DefaultDataDir()) / "save.db").string();
@@ -39,6 +52,7 @@ std::shared_ptr<engine::Store> Session::OpenStore(const std::string& spec, std::
     if (!s) error = why;
     return s;
 }
+#endif
 
 bool Session::MoveAside(const std::string& path, const std::string& aside, std::string& error) {
     namespace fs = std::filesystem;
@@ -194,6 +208,7 @@ void Session::Step(float dt) {
     if (fakeClock_) fakeClock_->Advance(dt);
     runtime_->MakeCurrent();
     sdk_->activity().Pump();
+    if (beforeFrame) beforeFrame(*runtime_);
     runtime_->Step(dt);
     if (startOverAsked_) StartOver();
 }

@@ -73,6 +73,8 @@ public:
     // Runs for every runtime made after construction (a restart), before its scene is
     // built, so a host can attach its own services again.
     std::function<void(engine::Runtime&)> onNewRuntime;
+    // Runs before every frame: a host with a real Java side hands over what Java sent.
+    std::function<void(engine::Runtime&)> beforeFrame;
     const std::deque<std::string>& logLines() const { return log_; }
     bool verbose = false;
     // What a host tells the player on its command line: where an old save was kept, a

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scene/art/Canvas2D.h"
+#include "scene/art/TutorialArt.h"
 
 namespace art {
 
@@ -1765,7 +1766,7 @@ void AddScene(const Adder& add) {
         const std::uint32_t col = colour;  // a lambda may not capture a structured binding in clang 14
         add(Draw(std::string("button_") + name, 240, 96, 1, [col](Canvas& c) { ButtonFace(c, 240, 96, Hex(col), false); }));
         if (std::string(name) == "green" || std::string(name) == "grey")
-            add(Draw(std::string("button_") + name + "_pressed", 240, 96, 1, [col](Canvas& c) { ButtonFace(c, 240, 96, Hex(col), true); }));
+            add(Draw(std::string("button_") + name + "_pressed", 240, 96, 1, [col = col](Canvas& c) { ButtonFace(c, 240, 96, Hex(col), true); }));
     }
     add(Draw("panel", 256, 256, 2, Panel));
     add(Draw("panel_header", 400, 80, 2, PanelHeader));
@@ -1805,6 +1806,7 @@ void AddScene(const Adder& add) {
     add(Draw("floor_frame", 500, 170, 1, FloorFrame));
     add(Draw("cover", 480, 150, 1, Cover));
     add(Draw("firework", 128, 128, 2, Firework));
+    AddTutorialArt(add);
 }
 engine::SpritePtr DrawProduct(int i) {
     const ProductDef& d = kProducts[i];

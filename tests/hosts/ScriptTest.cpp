@@ -52,9 +52,13 @@ TEST(Script, QuotedWordsAndRawSdkJsonAreKept) {
     ScriptError err;
     auto lines = ParseScript("store text Name \"two words \\\"q\\\"\"\nsdk onAdComplete {\"type\":\"\", \"param\":\"101\"}\n", err);
     ASSERT_TRUE(lines);
-    EXPECT_EQ((*lines)[0].args[3], "\x01two words \"q\"");
-    EXPECT_EQ((*lines)[1].args[1], "onAdComplete");
-    EXPECT_EQ((*lines)[1].rest, "{\"type\":\"\", \"param\":\"101\"}");
+    ASSERT_EQ(lines->size(), 2u);
+    const auto& text = std::get<cmd::StoreText>((*lines)[0].command);
+    EXPECT_EQ(text.key, "Name");
+    EXPECT_EQ(text.value, "two words \"q\"");
+    const auto& sdk = std::get<cmd::Sdk>((*lines)[1].command);
+    EXPECT_EQ(sdk.handler, "onAdComplete");
+    EXPECT_EQ(sdk.json, "{\"type\":\"\", \"param\":\"101\"}");
 }
 
 TEST(Script, ExpectationsPassFailAndStopTheRun) {
@@ -68,6 +72,10 @@ TEST(Script, ExpectationsPassFailAndStopTheRun) {
     EXPECT_EQ(RunText("expect store Name == 12\nframes 5\n", s), 1);
     EXPECT_EQ(s.runtime().time().frameCount, 3);  // the run stopped at the failure
     EXPECT_EQ(RunText("press Canvas/Nowhere\n", s), 2);
+    // Something that exists but answers nothing is as wrong as a path that does not.
+    EXPECT_EQ(RunText("press Canvas/Hud/CoinsPanel/Coins\n", s), 2);
+    EXPECT_EQ(RunText("pointer Canvas/Hud/CoinsPanel/Coins\n", s), 2);
+    EXPECT_EQ(RunText("press Canvas/DebugToggle\npress Canvas/DebugToggle\n", s), 0);
     EXPECT_EQ(RunText("store clear\nexpect store Lvl == null\n", s), 0);
 }
 

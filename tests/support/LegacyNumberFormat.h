@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -119,9 +120,7 @@ inline double RoundToEven(double value, int decimals) {
 
 inline double PowerOfTenFromText(int exponent) {
     std::string text = "1e" + std::to_string(exponent);
-    double a = 0;
-    std::from_chars(text.data(), text.data() + text.size(), a);
-    return a;
+    return std::strtod(text.c_str(), nullptr);  // correctly rounded, as from_chars
 }
 
 }  // namespace detail

@@ -30,7 +30,6 @@ struct Credit {
         GameManager::GM = gm;
         auto* sm = hub->AddComponent<SaveManager>();
         SaveManager::SM = sm;
-        sm->timeDifference = static_cast<std::int64_t>(awaySeconds * kTicks);
         engine::GameObject* panel = rt.scene().Create("TimeBoost");
         boost = panel->AddComponent<UITimeBehaviorBoost>();
         boost->timeText = rt.scene().Create("Time", panel)->AddComponent<engine::Text>();
@@ -38,6 +37,8 @@ struct Credit {
         boost->buttonBoost = rt.scene().Create("Boost", panel)->AddComponent<engine::Button>();
         UITimeBehaviorBoost::closedSeconds = 12345;  // a previous launch's credit
         rt.Boot();
+        // What the start-up's resume notice measured (no game here to measure it).
+        sm->timeDifference = static_cast<std::int64_t>(awaySeconds * kTicks);
         rt.Step(1.f / 60);
     }
     // Wall-clock seconds pass, then one frame.
@@ -104,6 +105,14 @@ TEST(UITimeBehaviorBoost, TheCreditIsCappedAtADayAndRunsOutInWallClockTime) {
     c.After(1);
     EXPECT_EQ(UITimeBehaviorBoost::totalSecons, 0);
     EXPECT_FLOAT_EQ(c.boost->barTime->fillAmount(), 0);
+    EXPECT_FLOAT_EQ(c.gm->speedBoost, 1);
+}
+
+TEST(UITimeBehaviorBoost, AClockSetBackGrantsNoCredit) {
+    Credit c(-3600);
+    EXPECT_EQ(UITimeBehaviorBoost::closedSeconds, 0);
+    c.After(1);
+    EXPECT_EQ(UITimeBehaviorBoost::totalSecons, 0);
     EXPECT_FLOAT_EQ(c.gm->speedBoost, 1);
 }
 

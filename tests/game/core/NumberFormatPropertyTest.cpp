@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 
 #include "engine/NumberText.h"
@@ -60,7 +61,9 @@ TEST(NumberFormatProperty, GeneralAndOneDecimalFormats) {
     std::uniform_int_distribution<int> quarters(0, 4'000'000), shift(1, 12), tiny(1, 1 << 20);
     Mismatches m;
     for (int i = 0; i < 50'000; ++i) {
-        double any = std::bit_cast<double>(bits(rng));
+        double any;
+        const std::uint64_t raw = bits(rng);
+        std::memcpy(&any, &raw, sizeof any);  // bit_cast, which the browser build's library lacks
         if (!std::isfinite(any)) any = 0;
         const double tie16 = static_cast<double>(tieInt(rng) * 10 + 5);
         const double fraction = std::ldexp(static_cast<double>(quarters(rng)), -shift(rng));

@@ -150,7 +150,7 @@ TEST(ProductionLoop, TwoMinutesOfPlayDeliverEveryBoxOnceAndEverySaveLoadsBack) {
     };
 
     std::size_t restartAt = 0;
-    while (restartAt < lines.size() && lines[restartAt].args[0] != "restart") ++restartAt;
+    while (restartAt < lines.size() && !std::holds_alternative<host::cmd::Restart>(lines[restartAt].command)) ++restartAt;
     ASSERT_LT(restartAt, lines.size());
     ASSERT_EQ(runner.Run({lines.begin(), lines.begin() + static_cast<long>(restartAt)}, kScenario), 0);
 

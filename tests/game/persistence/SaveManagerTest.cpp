@@ -170,7 +170,8 @@ TEST(SaveManagerLoad, RestoresFloorsTracksCoinsLevelRateAndOffer) {
                    {"Workers", "1,2,"},
                    {"Walls", "2,0,"},
                    {"Exp", "250.5"},
-                   {"OfflineEarningsOneSecond", "7.5"}});
+                   {"OfflineEarningsOneSecond", "7.5"},
+                   {"QuitTime", std::to_string(SaveManager::QuitTimeValue(engine::DateTime::FromCivil(2026, 12, 23, 10)))}});
     EXPECT_EQ(g.gm->openFloors, 2);
     EXPECT_EQ(g.gm->coins, 500);
     EXPECT_EQ(g.gm->offlineEarningsOneSecond, 7.5);
@@ -203,7 +204,8 @@ TEST(SaveManagerLoad, RestoresFloorsTracksCoinsLevelRateAndOffer) {
     DebugSavePanel& loaded = *g.gm->debugSavePanel->loadedSave;
     EXPECT_EQ(loaded.save1->text, "500=0=0=2,运货=7,FLOOR1=3,\nConvertCoins = 500");
     EXPECT_EQ(loaded.save3->text, "Lvl = 4 , Exp = 250.5");
-    // The offer for the one second the load assumes: a tenth of the rate.
+    // The offer for the one second the load assumes: a tenth of the rate. The start-up's
+    // resume measures no absence here (the save is from this very moment).
     EXPECT_EQ(g.offline->freeCoins, 0.75);
     EXPECT_EQ(g.offline->adsCoins, 1.5);
     EXPECT_EQ(g.offline->adsButton->text, NumberSystem::Output(1.5) + "\n(Ads)");

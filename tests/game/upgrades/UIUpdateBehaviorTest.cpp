@@ -5,6 +5,7 @@
 #include "engine/Animation.h"
 #include "game/GameFixture.h"
 #include "game/core/NumberSystem.h"
+#include "game/core/ProductDataProfit.h"
 #include "game/upgrades/AnimationHud.h"
 #include "game/upgrades/CallUpdate.h"
 #include "game/upgrades/UIInicializationOneUpdate.h"
@@ -190,7 +191,9 @@ TEST(UpgradeRows, TheCurrentAndNextValuesOfEveryRow) {
     auto speed = [](double b, double v) { return NumberSystem::Output((b + 2 * (b - v)) * 100 / b); };
     const double f10 = 1.5f + 10 * -0.0005f, f500 = 1.5f + 500 * -0.0005f;
     const Case cases[] = {
-        {"FLOOR0", 0, "10", {"100", "50"}, {speed(1.5, f10), NumberSystem::Output(50 * std::pow(1.12, 10))}},
+        // Entry 0 carries the floor's product bonus, set in the line's first frame, which
+        // comes before any tap.
+        {"FLOOR0", 0, "10", {"100", "bonus"}, {speed(1.5, f10), NumberSystem::Output(50 * std::pow(1.12, 10))}},
         {"FLOOR0", 500, "1", {speed(1.5, f500), NumberSystem::Output(50 * std::pow(1.12, 19) * std::pow(1.08, 481))}, {}},
         {"FLOOR0", 998, "1", {"167", NumberSystem::Output(50 * std::pow(1.12, 19) * std::pow(1.08, 979))}, {"最大", "最大"}},
         {"运货", 500, "1", {"180"}, {}},
@@ -205,7 +208,13 @@ TEST(UpgradeRows, TheCurrentAndNextValuesOfEveryRow) {
         g.Frames(2);
         for (std::size_t r = 0; r < c.current.size(); ++r) {
             EXPECT_EQ(p.description[r]->text, p.updateData->updateDescription[r]);
-            EXPECT_EQ(p.currentData[r]->text, c.current[r]) << r;
+            std::string want = c.current[r];
+            if (want == "bonus") {
+                const std::string& product = g.Machinery(0)->GetComponent<WorkerMachineryBehavior>()->spriteBox->name;
+                const int percent = ProductDataProfit::kPercents[static_cast<std::size_t>(std::stoi(product))];
+                want = NumberSystem::Output(50 + 50.0 * percent / 100);
+            }
+            EXPECT_EQ(p.currentData[r]->text, want) << r;
             if (r < c.next.size()) {
                 EXPECT_EQ(p.nextData[r]->text, c.next[r]) << r;
             }

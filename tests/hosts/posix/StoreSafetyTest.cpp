@@ -133,7 +133,10 @@ TEST(StoreSafety, RefusedPathsGiveOneClearMessageAndTouchNothing) {
         SCOPED_TRACE(c.name);
         TempDir dir{"zv-safety"};
         ::chmod(dir.path.c_str(), 0777);  // reachable for the unprivileged user
-        auto [path, watched] = c.make(dir.path);
+        // Not a structured binding: clang 14 cannot capture one in a lambda.
+        const auto made = c.make(dir.path);
+        const std::string& path = made.first;
+        const std::string& watched = made.second;
         const Snapshot before = Take(watched);
         const std::string result = InChild([&] { return TryOpen(path); }, c.unprivileged);
         EXPECT_NE(result.find("cannot open store '" + path + "'"), std::string::npos) << result;
