@@ -468,6 +468,9 @@ int App::Run() {
     if (o_.benchFrames > 0) return Bench();
     code = Loop();
     engine::Runtime& rt = session_->runtime();
+    // A phone's game goes to the background before it ends: that pause saves what no
+    // coin change has saved yet (boxes in the storage) and the moment of leaving.
+    SetPaused(true);
     if (!rt.quitSent) rt.Quit();
     return code;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Screenshot test of the desktop host: renders a new game's first screen, a game with
-# four floors opened through play and a rewarded video's overlay under a virtual X display,
+# four floors opened through play, a rewarded video's overlay and the offline earnings under a virtual X display,
 # then checks the pictures
 # against the layouts the game wrote (check.py). The PNGs stay in OUT for CI.
 # Usage: run.sh ZARVELLO_BINARY OUT_FOLDER
@@ -41,6 +41,7 @@ shoot() {  # NAME ARGS...: one run of the game under its own virtual display
 shoot new-game --frames 90
 shoot floors --script "$here/floors.scn" --frames 1
 shoot video --script "$here/video.scn" --sdk-auto ask --frames 1
+shoot offline --script "$here/offline.scn" --frames 1
 shoot boosters --script "$here/boosters.scn" --frames 1
 
 status=0
@@ -57,6 +58,7 @@ fi
 
 python3 "$here/check.py" "$out/new-game.png" "$out/new-game.json" --name new-game --expect-text "欢迎，新老板！" || status=1
 python3 "$here/check.py" "$out/video.png" "$out/video.json" --name video --expect-text "看完视频即可获得奖励" || status=1
+python3 "$here/check.py" "$out/offline.png" "$out/offline.json" --name offline --expect-text "你不在的时候，工厂也在赚钱！" || status=1
 python3 "$here/check.py" "$out/floors.png" "$out/floors.json" --name floors --floors 3 || status=1
 python3 "$here/check.py" "$out/boosters.png" "$out/boosters.json" --name boosters --expect-text "卡车速度 x2！" || status=1
 
