@@ -35,6 +35,11 @@ constexpr float kCanvasW = scene::kCanvasWidth;
 constexpr float kCanvasH = scene::kCanvasHeight;
 constexpr engine::Color kLetterbox{0.09f, 0.10f, 0.14f, 1};
 constexpr float kVideoSeconds = 8;
+#ifdef NDEBUG
+constexpr bool kDebugBuild = false;
+#else
+constexpr bool kDebugBuild = true;  // screenshots show the counter only with --fps
+#endif
 
 void Fail(const std::string& message) { std::fprintf(stderr, "zarvello: %s\n", message.c_str()); }
 
@@ -199,6 +204,7 @@ bool App::Init(int& code) {
         return false;
     }
     renderer_ = std::make_unique<Renderer>(sdl_, *text_);
+    if (o_.fps || (kDebugBuild && !offscreen_)) fps_ = std::make_unique<FPSDisplay>();
 
     // Scripts, screenshots and benchmarks run on the fake clock so they repeat; play
     // uses the wall clock.
@@ -314,6 +320,7 @@ void App::Render() {
         overlay_.Draw(list_);
         // ZV_DRAW_ALL=1 draws the hidden pieces too: the benchmark's reference for the culling.
         if (!drawAll_) culler_.Cull(list_);
+        if (fps_) fps_->Draw(session_->runtime(), list_);
     }
     renderer_->BeginFrame(kLetterbox);
     renderer_->Submit(list_);

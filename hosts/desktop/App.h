@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/DrawCull.h"
+#include "hosts/desktop/FpsDisplay.h"
 #include "engine/DrawList.h"
 #include "hosts/desktop/Options.h"
 #include "hosts/desktop/Viewport.h"
@@ -78,6 +79,7 @@ private:
     std::unique_ptr<PointerRouter> router_;
     engine::Runtime* wired_ = nullptr;  // the runtime the router and audio are attached to
     VideoOverlay overlay_;
+    std::unique_ptr<FPSDisplay> fps_;  // null when hidden
     int videos_ = 0;  // picks a different product for each video
     bool closed_ = false;     // the window was closed
     WindowPause windowPause_;
