@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/RuntimeLocal.h"
 #include "engine/Bridge.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
@@ -85,7 +86,7 @@ class AdsMgr : public engine::Component, public engine::MessageTarget {
 public:
     using Action = std::function<void()>;
 
-    static inline engine::Ref<AdsMgr> ins;
+    static inline engine::RuntimeRef<AdsMgr> ins;
 
     bool isDemoAPK = false;
     bool isWin = false;

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/RuntimeLocal.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
@@ -17,7 +18,7 @@ class Tutorial;
 // start-up that publishes the static slots and builds and loads the game.
 class GameManager : public engine::Component {
 public:
-    static inline engine::Ref<GameManager> GM;
+    static inline engine::RuntimeRef<GameManager> GM;
 
     engine::Ref<engine::GameObject> liftForAllBoxes;
     engine::Ref<engine::GameObject> panelOfflineEarnings;

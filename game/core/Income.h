@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/RuntimeLocal.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/UI.h"
@@ -8,7 +9,7 @@ class Income : public engine::Component {
 public:
     engine::Ref<engine::Text> textCoins;
     engine::Ref<engine::Text> textCoinsOneSecond;
-    static inline engine::Ref<Income> I;
+    static inline engine::RuntimeRef<Income> I;
 
     // Negative to spend; the spending code checks affordability first.
     void ChangeCoins(double coins);

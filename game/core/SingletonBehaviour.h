@@ -1,6 +1,7 @@
 #pragma once
 #include <stdexcept>
 
+#include "engine/RuntimeLocal.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
@@ -10,7 +11,7 @@
 template <class T>
 class SingletonBehaviour : public engine::Component {
 public:
-    static inline engine::Ref<T> In;
+    static inline engine::RuntimeRef<T> In;
 
     void Awake() override {
         T* existing = In.get();

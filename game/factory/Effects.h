@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/RuntimeLocal.h"
 #include "engine/Animation.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
@@ -7,7 +8,7 @@
 // The coin particle burst.
 class Effects : public engine::Component {
 public:
-    static inline engine::Ref<Effects> In;
+    static inline engine::RuntimeRef<Effects> In;
     engine::Ref<engine::ParticleSystem> coinEffect;
 
     static constexpr float kShowSeconds = 5;

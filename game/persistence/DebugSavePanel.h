@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/RuntimeLocal.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/UI.h"
@@ -8,7 +9,7 @@
 // Debug panel that shows what was saved (and, through loadedSave, what was loaded).
 class DebugSavePanel : public engine::Component {
 public:
-    static inline engine::Ref<DebugSavePanel> DS;
+    static inline engine::RuntimeRef<DebugSavePanel> DS;
     engine::Ref<DebugSavePanel> loadedSave;
     engine::Ref<engine::Text> save1;
     engine::Ref<engine::Text> save2;

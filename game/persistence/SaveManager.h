@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/RuntimeLocal.h"
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
@@ -14,7 +15,7 @@ class CarArrivalTime;
 // restores it or starts a new game at start-up, and resets it for debugging.
 class SaveManager : public engine::Component {
 public:
-    static inline engine::Ref<SaveManager> SM;
+    static inline engine::RuntimeRef<SaveManager> SM;
     // Floor i's machine and cover, filled by the floor binding before the load.
     std::vector<engine::Ref<engine::GameObject>> workersMachinery;
     std::vector<engine::Ref<engine::GameObject>> emptyFloors;

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/RuntimeLocal.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -11,7 +12,7 @@
 // level locks of the floors.
 class Lvl : public engine::Component {
 public:
-    static inline engine::Ref<Lvl> LV;
+    static inline engine::RuntimeRef<Lvl> LV;
     int currentLvl = 1;
     int maxLvl = 1000;
     std::vector<double> expUpLvl;

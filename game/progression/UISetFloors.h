@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/RuntimeLocal.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
@@ -10,7 +11,7 @@
 // are the floors.
 class UISetFloors : public engine::Component {
 public:
-    static inline engine::Ref<UISetFloors> UIF;
+    static inline engine::RuntimeRef<UISetFloors> UIF;
     engine::Ref<engine::GameObject> contentScroll;
     engine::Vec2 sizeAllFloors;
     std::vector<engine::Ref<engine::GameObject>> floors;

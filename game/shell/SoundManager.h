@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/RuntimeLocal.h"
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
@@ -23,7 +24,7 @@ enum class Sounds : int {
 // Plays the game's short sound effects through one audio player.
 class SoundManager : public engine::Component {
 public:
-    static inline engine::Ref<SoundManager> Instance;
+    static inline engine::RuntimeRef<SoundManager> Instance;
     engine::AudioClipPtr OpenPanel;
     engine::AudioClipPtr ClosePanel;
     engine::AudioClipPtr ButtonClick;

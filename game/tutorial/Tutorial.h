@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/RuntimeLocal.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/UI.h"
@@ -19,7 +20,7 @@ public:
         FinishTutorial = 5,
     };
 
-    static inline engine::Ref<Tutorial> T;
+    static inline engine::RuntimeRef<Tutorial> T;
     Step currentStep = Step::Welcome;
     bool finished = false;
     engine::Ref<engine::GameObject> arrowsButtonsScroll;
