@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh test
 jobs=$(nproc)
+bash scripts/ci/check-includes.sh
 
 for preset in debug asan; do
   echo "== $preset: configure and build"
