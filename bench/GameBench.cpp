@@ -57,10 +57,8 @@ void BM_UpgradeTables(benchmark::State& state) {
 BENCHMARK(BM_UpgradeTables)->Unit(benchmark::kMicrosecond);
 
 // Building the scene and its start-up (level tables, slots, floor binding, tracks and the
-// new-game load), with the art already drawn as it is after the first start.
+// new-game load). Pictures and sounds are made on first use, so none are made here.
 void BM_StartUp(benchmark::State& state) {
-    art::BuildLibrary();
-    art::BuildSounds();
     for (auto _ : state) {
         engine::Runtime rt;
         scene::BuildGameScene(rt);
@@ -70,7 +68,8 @@ void BM_StartUp(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
 
-// What the first start of a process adds: drawing every sprite and synthesising the sounds.
+// What drawing every sprite and synthesising every sound costs: what each start of a
+// process paid before they were made on first use, the reference beside BM_StartUp.
 void BM_FirstStartArtAndSounds(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(art::DrawLibrary());

@@ -10,12 +10,23 @@ namespace engine {
 void Animator::Play(const std::string& state) {
     state_ = state;
     stateTime_ = 0;
-    history.push_back("play:" + state);
+    ++counts_["play:" + state];
 }
 
 void Animator::SetTrigger(const std::string& trigger) {
-    pendingTriggers.push_back(trigger);
-    history.push_back("trigger:" + trigger);
+    if (std::find(pendingTriggers.begin(), pendingTriggers.end(), trigger) == pendingTriggers.end())
+        pendingTriggers.push_back(trigger);
+    ++counts_["trigger:" + trigger];
+}
+
+int Animator::plays(const std::string& state) const {
+    auto it = counts_.find("play:" + state);
+    return it == counts_.end() ? 0 : it->second;
+}
+
+int Animator::triggers(const std::string& trigger) const {
+    auto it = counts_.find("trigger:" + trigger);
+    return it == counts_.end() ? 0 : it->second;
 }
 
 void Animator::ResetTrigger(const std::string& trigger) {

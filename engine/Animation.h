@@ -23,8 +23,13 @@ public:
 
     const std::string& currentState() const { return state_; }
     float stateTime() const { return stateTime_; }
-    // Everything it was told, in order: "play:STATE" and "trigger:NAME".
-    std::vector<std::string> history;
+    // How often a state was played and a trigger set. Counters, not a log: an animator
+    // lives as long as the game and hears about every box.
+    int plays(const std::string& state) const;
+    int triggers(const std::string& trigger) const;
+    // Distinct names counted plus triggers waiting: what the diagnostics hold.
+    std::size_t diagnosticEntries() const { return counts_.size() + pendingTriggers.size(); }
+    // A trigger is a flag: set once it waits until reset, however often it is set.
     std::vector<std::string> pendingTriggers;
     std::map<std::string, bool> bools;
 
@@ -40,6 +45,8 @@ public:
 private:
     std::string state_;
     float stateTime_ = 0;
+    // Keys "play:STATE" and "trigger:NAME".
+    std::map<std::string, int, std::less<>> counts_;
 };
 
 class ParticleSystem : public Component {

@@ -4,12 +4,16 @@
 
 namespace engine {
 
-void AudioOut::PlayOneShot(const AudioClipPtr& clip, float volume, float pitch) {
+void AudioOut::Record(const AudioClipPtr& clip, float volume, float pitch) {
+    if (played.size() >= kPlayedKept) played.pop_front();
     played.push_back({clip ? clip->name : "", volume, pitch, Runtime::HasCurrent() ? Time::frameCount() : 0});
+    ++playedTotal;
 }
 
+void AudioOut::PlayOneShot(const AudioClipPtr& clip, float volume, float pitch) { Record(clip, volume, pitch); }
+
 int AudioOut::StartVoice(const AudioClipPtr& clip, bool, float volume, float pitch) {
-    played.push_back({clip ? clip->name : "", volume, pitch, Runtime::HasCurrent() ? Time::frameCount() : 0});
+    Record(clip, volume, pitch);
     ++voicesPlaying;
     return nextVoice_++;
 }

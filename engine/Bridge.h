@@ -9,8 +9,9 @@
 
 namespace engine {
 
-// An argument of a Java method call: text, text array or 32-bit integer.
-using JavaArg = std::variant<std::string, std::vector<std::string>, int>;
+// An argument of a Java method call: text, text array, 32-bit integer or boolean.
+// (A text literal stays text: the variant does not turn pointers into booleans.)
+using JavaArg = std::variant<std::string, std::vector<std::string>, int, bool>;
 
 // A Java object (the activity) whose methods are called by name.
 class JavaObject {

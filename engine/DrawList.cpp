@@ -22,7 +22,8 @@ constexpr float kInvisible = 0.002f;  // alpha below this draws nothing
 // outside it are the corners.
 void FindBorder(const Sprite& s, int out[4]) {
     const int w = s.width, h = s.height;
-    auto px = [&](int x, int y) { return &s.rgba[(static_cast<std::size_t>(y) * w + x) * 4]; };
+    const std::vector<std::uint8_t>& rgba = s.pixels();
+    auto px = [&](int x, int y) { return &rgba[(static_cast<std::size_t>(y) * w + x) * 4]; };
     auto same = [](const std::uint8_t* a, const std::uint8_t* b) {
         for (int k = 0; k < 4; ++k)
             if (std::abs(a[k] - b[k]) > 10) return false;
@@ -48,15 +49,17 @@ void FindBorder(const Sprite& s, int out[4]) {
 
 bool HasPixels(const Sprite& s) {
     const std::size_t n = static_cast<std::size_t>(std::max(0, s.width)) * std::max(0, s.height);
-    return n > 0 && s.rgba.size() >= n * 4;
+    // A lazy sprite is drawn at its own size, so asking must not draw it yet.
+    return n > 0 && (s.painter || s.rgba.size() >= n * 4);
 }
 
 // Share of pixels at least half opaque.
 float Coverage(const Sprite& s) {
     if (!HasPixels(s)) return 1;
     const std::size_t n = static_cast<std::size_t>(s.width) * s.height;
+    const std::vector<std::uint8_t>& rgba = s.pixels();
     std::size_t solid = 0;
-    for (std::size_t i = 0; i < n; ++i) solid += s.rgba[i * 4 + 3] >= 128;
+    for (std::size_t i = 0; i < n; ++i) solid += rgba[i * 4 + 3] >= 128;
     return static_cast<float>(solid) / n;
 }
 
@@ -112,7 +115,7 @@ const SpritePtr& DotSprite() {
 }
 
 std::vector<std::uint8_t> TexturePixels(const Sprite& s) {
-    std::vector<std::uint8_t> px = s.rgba;
+    std::vector<std::uint8_t> px = s.pixels();
     if (!HasPixels(s)) return px;
     const int w = s.width, h = s.height;
     std::vector<std::uint8_t> done(static_cast<std::size_t>(w) * h);

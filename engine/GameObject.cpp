@@ -33,12 +33,14 @@ GameObject::~GameObject() = default;
 void GameObject::Attach(std::shared_ptr<Component> c) {
     c->gameObject_ = this;
     components_.push_back(c);
+    if (c->hasUpdate_) MarkUpdatesStale();
     scene_->OnComponentAttached(*c);
 }
 
 void GameObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
+    MarkUpdatesStale();
     RefreshActive();
 }
 
@@ -76,6 +78,7 @@ void GameObject::SetSiblingIndex(int index) {
     list.erase(list.begin() + from);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, self);
+    MarkUpdatesStale();
 }
 
 void GameObject::SetAsLastSibling() {
@@ -92,8 +95,10 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     Vec3 worldScale = lossyScale();
     std::shared_ptr<GameObject> self = shared_from_this();
     std::erase(parent_->children_, self);
+    parent_->MarkUpdatesStale();
     parent_ = newParent;
     newParent->children_.push_back(self);
+    MarkUpdatesStale();
     if (worldPositionStays) {
         SetPosition(worldPos);
         Vec3 ps = newParent->lossyScale();

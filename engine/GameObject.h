@@ -194,6 +194,9 @@ private:
     void Attach(std::shared_ptr<Component> c);
     // Re-derives activeInHierarchy below this object and sends the notices.
     void RefreshActive();
+    // Tells this object, its parents and the scene that the components to update below
+    // them changed (see Scene::SubtreeUpdates).
+    void MarkUpdatesStale();
 
     Scene* scene_;
     GameObject* parent_ = nullptr;  // null for the scene's hidden root only
@@ -202,6 +205,10 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    // The components with an Update in this subtree, in scene order, kept by the scene
+    // between changes of the hierarchy; stale marks them for rebuilding.
+    bool updatesStale_ = true;
+    std::vector<Component*> updates_;
 };
 
 inline bool Component::isActiveAndEnabled() const {

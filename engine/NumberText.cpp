@@ -4,24 +4,49 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <string>
 #include <system_error>
 
 namespace engine {
 
 namespace {
 
-// Adds one to a string of decimal digits; true when it grew a digit ("99" -> "100").
-bool Increment(std::string& digits) {
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        if (*it != '9') {
-            ++*it;
+// from_chars for doubles, which older standard libraries (emscripten's libc++)
+// lack. The fallback is strtod, correctly rounded in musl and glibc; the caller
+// has already checked the text is plain decimal, so strtod's extras ("0x",
+// "inf") and its locale never come into play.
+std::from_chars_result FromChars(const char* first, const char* last, double& value) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L && !defined(ZV_PRINTF_DECIMALS)
+    return std::from_chars(first, last, value);
+#else
+    const std::string text(first, last);
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text.c_str(), &end);
+    const char* ptr = first + (end - text.c_str());
+    if (end == text.c_str()) return {first, std::errc::invalid_argument};
+    // strtod also flags subnormal results; from_chars only those lost to 0 or infinity.
+    if (errno == ERANGE && (v == 0 || std::isinf(v))) return {ptr, std::errc::result_out_of_range};
+    value = v;
+    return {ptr, std::errc()};
+#endif
+}
+
+// Adds one to the decimal digits [first, last); true when it carried out of the first
+// ("99" -> "00" with a carry: the caller puts the new leading one).
+bool Increment(char* first, char* last) {
+    for (char* p = last; p != first;) {
+        --p;
+        if (*p != '9') {
+            ++*p;
             return false;
         }
-        *it = '0';
+        *p = '0';
     }
-    digits.insert(digits.begin(), '1');
     return true;
 }
 
@@ -36,52 +61,22 @@ int ExactDecimals(double a) {
     return std::max(0, 53 - exponent - std::countr_zero(mantissa));
 }
 
-// printf rounds correctly, but our rounding must see the exact digits cut off.
-// Printing a few digits more and cutting settles it, unless printf's rounding
-// carried into the kept digits, which leaves only zeros behind: then, or when
-// the exact expansion is short anyway, the exact expansion is printed.
-constexpr int kExtraDigits = 3;
+// A double's exact expansion has at most 767 significant digits and 1074 decimals.
+constexpr int kMaxSignificant = 767;
+constexpr int kMaxDecimals = 1074;
 
-// First n significant digits of a > 0 (finite), truncated, and the decimal
-// exponent of the first one.
-std::string SignificantDigits(double a, int n, int& exponent) {
-    // Significant digits of the exact expansion, over-estimated by at most one.
-    const int exact = static_cast<int>(std::floor(std::log10(a))) + 2 + ExactDecimals(a);
-    const int quick = n + kExtraDigits;
-    std::string buf(static_cast<std::size_t>(std::max(exact, quick)) + 16, '\0');
-    for (int digits : {std::min(exact, quick), exact}) {
-        const int len = std::snprintf(buf.data(), buf.size(), "%.*e", std::max(digits, n) - 1, a);
-        const std::string_view text(buf.data(), static_cast<std::size_t>(len));
-        const std::size_t e = text.find('e');
-        std::string out;
-        out.reserve(e);
-        for (char c : text.substr(0, e))
-            if (c != '.') out += c;
-        if (digits == exact || !AllZeros(std::string_view(out).substr(static_cast<std::size_t>(n)))) {
-            std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + len, exponent);
-            out.resize(static_cast<std::size_t>(n));
-            return out;
-        }
-    }
-    return {};  // not reached: the second pass is exact
-}
-
-// Integer part and the first two decimals of a >= 0 (finite), truncated.
-std::string TwoDecimals(double a) {
-    const int exact = a == 0 ? 0 : ExactDecimals(a);
-    const int quick = 2 + kExtraDigits;
-    std::string buf(320 + static_cast<std::size_t>(std::max(exact, quick)), '\0');
-    for (int decimals : {std::min(exact, quick), exact}) {
-        const int len = std::snprintf(buf.data(), buf.size(), "%.*f", std::max(decimals, 2), a);
-        const std::string_view text(buf.data(), static_cast<std::size_t>(len));
-        const std::size_t dot = text.find('.');
-        if (decimals == exact || !AllZeros(text.substr(dot + 3))) {
-            std::string out(text.substr(0, dot));
-            out += text.substr(dot + 1, 2);
-            return out;
-        }
-    }
-    return {};  // not reached: the second pass is exact
+// Splits to_chars' scientific text ("d.ddde+XX") into its digits and decimal exponent;
+// returns the number of digits.
+int SplitScientific(const char* first, const char* last, char* digits, int& exponent) {
+    int n = 0;
+    const char* p = first;
+    for (; p != last && *p != 'e'; ++p)
+        if (*p != '.') digits[n++] = *p;
+    const bool negative = p + 1 < last && p[1] == '-';
+    exponent = 0;
+    for (p += 2; p < last; ++p) exponent = exponent * 10 + (*p - '0');
+    if (negative) exponent = -exponent;
+    return n;
 }
 
 const char* Special(double v) {
@@ -123,50 +118,136 @@ bool ParseInteger(std::string_view text, Int& value) {
     return true;
 }
 
+
+// Correctly rounded decimal text of a finite a >= 0: through to_chars where the standard
+// library has it for doubles, else through snprintf (exact in glibc and musl; this path
+// is the browser build's, whose libc++ lacks it). `precision` < 0 asks for the shortest
+// scientific text that reads back, where it has at most 15 digits; otherwise any text of
+// more than 15 digits, so the caller takes its 17-digit path.
+char* Scientific(char* first, char* last, double a, int precision) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L && !defined(ZV_PRINTF_DECIMALS)
+    if (precision < 0) return std::to_chars(first, last, a, std::chars_format::scientific).ptr;
+    return std::to_chars(first, last, a, std::chars_format::scientific, precision).ptr;
+#else
+    const int size = static_cast<int>(last - first);
+    if (precision >= 0) return first + std::min(size - 1, std::snprintf(first, last - first, "%.*e", precision, a));
+    int n = std::min(size - 1, std::snprintf(first, last - first, "%.14e", a));
+    // More than 15 digits: 17 tell the caller so.
+    if (std::strtod(first, nullptr) != a) return first + std::min(size - 1, std::snprintf(first, last - first, "%.16e", a));
+    // Trailing zeros of the mantissa are not part of the shortest text.
+    char* e = std::find(first, first + n, 'e');
+    char* m = e;
+    while (m > first + 1 && m[-1] == '0') --m;
+    if (m[-1] == '.') --m;
+    return std::copy(e, first + n, m);
+#endif
+}
+
+char* Fixed(char* first, char* last, double a, int decimals) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L && !defined(ZV_PRINTF_DECIMALS)
+    return std::to_chars(first, last, a, std::chars_format::fixed, decimals).ptr;
+#else
+    const int size = static_cast<int>(last - first);
+    return first + std::min(size - 1, std::snprintf(first, last - first, "%.*f", decimals, a));
+#endif
+}
+
 }  // namespace
 
+// Rounding half away from zero needs the exact digits cut off; to_chars rounds
+// correctly, so a few digits more settle it except on what reads as an exact tie.
 std::string FormatGeneral(double value) {
     if (const char* s = Special(value)) return s;
     if (value == 0) return "0";
+    const double a = std::fabs(value);
+    char buf[kMaxSignificant + 16];
+    char digits[kMaxSignificant + 1];
     int exponent = 0;
-    std::string digits = SignificantDigits(std::fabs(value), 16, exponent);
-    const bool up = digits[15] >= '5';
-    digits.resize(15);
-    if (up && Increment(digits)) {
-        digits.pop_back();
-        ++exponent;
+    // For a normal double (53 bits, more than 15 digits) the shortest text that reads
+    // back, when it has 15 digits or fewer, is also the nearest such text.
+    int count = 16;
+    char* end = buf;
+    if (a >= std::numeric_limits<double>::min()) {
+        end = Scientific(buf, buf + sizeof buf, a, -1);
+        count = SplitScientific(buf, end, digits, exponent);
     }
-    digits.erase(digits.find_last_not_of('0') + 1);
+    if (count > 15) {
+        end = Scientific(buf, buf + sizeof buf, a, 16);
+        SplitScientific(buf, end, digits, exponent);
+        const int tail = (digits[15] - '0') * 10 + (digits[16] - '0');
+        bool up = tail > 50;
+        if (tail == 50) {
+            // "50" after rounding: the exact digits decide.
+            end = Scientific(buf, buf + sizeof buf, a, kMaxSignificant - 1);
+            SplitScientific(buf, end, digits, exponent);
+            up = digits[15] >= '5';
+        }
+        count = 15;
+        if (up && Increment(digits, digits + 15)) {
+            digits[0] = '1';
+            ++exponent;
+        }
+        while (digits[count - 1] == '0') --count;
+    }
 
-    std::string out = value < 0 ? "-" : "";
-    const auto count = static_cast<int>(digits.size());
+    char out[48];
+    char* o = out;
+    if (value < 0) *o++ = '-';
     if (exponent >= 15 || exponent < -4) {
-        out += digits[0];
-        if (count > 1) out += "." + digits.substr(1);
-        char exp[16];
-        std::snprintf(exp, sizeof exp, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-        out += exp;
+        *o++ = digits[0];
+        if (count > 1) {
+            *o++ = '.';
+            o = std::copy(digits + 1, digits + count, o);
+        }
+        *o++ = 'E';
+        *o++ = exponent < 0 ? '-' : '+';
+        const int e = std::abs(exponent);
+        if (e < 10) *o++ = '0';
+        o = std::to_chars(o, out + sizeof out, e).ptr;
     } else if (exponent < 0) {
-        out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+        *o++ = '0';
+        *o++ = '.';
+        o = std::fill_n(o, -exponent - 1, '0');
+        o = std::copy(digits, digits + count, o);
     } else if (count <= exponent + 1) {
-        out += digits + std::string(static_cast<std::size_t>(exponent + 1 - count), '0');
+        o = std::copy(digits, digits + count, o);
+        o = std::fill_n(o, exponent + 1 - count, '0');
     } else {
-        const auto point = static_cast<std::size_t>(exponent + 1);
-        out += digits.substr(0, point) + "." + digits.substr(point);
+        o = std::copy(digits, digits + exponent + 1, o);
+        *o++ = '.';
+        o = std::copy(digits + exponent + 1, digits + count, o);
     }
-    return out;
+    return std::string(out, o);
 }
 
 std::string FormatF1(double value) {
     if (const char* s = Special(value)) return s;
-    std::string digits = TwoDecimals(std::fabs(value));  // integer part + 2 decimals
-    const bool up = digits.back() >= '5';
-    digits.pop_back();
-    if (up) Increment(digits);
-    std::string out = value < 0 && !AllZeros(digits) ? "-" : "";
-    out += digits.substr(0, digits.size() - 1);
+    const double a = std::fabs(value);
+    char buf[310 + kMaxDecimals + 8];
+    // Integer part and three decimals, correctly rounded; on a tail of exactly "50" the
+    // exact decimals decide.
+    char* end = Fixed(buf, buf + sizeof buf, a, 3);
+    char* dot = std::find(buf, end, '.');
+    const int tail = (dot[2] - '0') * 10 + (dot[3] - '0');
+    bool up = tail > 50;
+    if (tail == 50) {
+        end = Fixed(buf, buf + sizeof buf, a, std::max(ExactDecimals(a), 2));
+        dot = std::find(buf, end, '.');
+        up = dot[2] >= '5';
+    }
+    // Integer digits and the one decimal, side by side, with room for a carry in front.
+    char digits[312];
+    char* d = std::copy(buf, dot, digits + 1);
+    *d++ = dot[1];
+    char* first = digits + 1;
+    if (up && Increment(first, d)) *--first = '1';
+
+    std::string out;
+    out.reserve(static_cast<std::size_t>(d - first) + 2);
+    if (value < 0 && !AllZeros(std::string_view(first, static_cast<std::size_t>(d - first)))) out += '-';
+    out.append(first, d - 1);
     out += '.';
-    out += digits.back();
+    out += d[-1];
     return out;
 }
 
@@ -207,10 +288,11 @@ bool TryParseDouble(std::string_view text, double& value) {
     if (pos != s.size()) return false;
 
     double v = 0;
-    auto [ptr, ec] = std::from_chars(s.data() + numberStart, s.data() + s.size(), v);
+    auto [ptr, ec] = FromChars(s.data() + numberStart, s.data() + s.size(), v);
     if (ec == std::errc::result_out_of_range) {
-        // Too large is refused; too small is zero. Which one follows from the
-        // decimal position of the first non-zero digit.
+        // Too large is the largest finite value of its sign (the game writes DBL_MAX
+        // with 15 digits, which rounds past it); too small is zero. Which one follows
+        // from the decimal position of the first non-zero digit.
         std::int64_t magnitude = 0;
         std::size_t first = s.find_first_not_of('0', numberStart);
         if (first < intEnd) {
@@ -219,8 +301,7 @@ bool TryParseDouble(std::string_view text, double& value) {
             first = s.find_first_not_of('0', fracStart);
             magnitude = -static_cast<std::int64_t>(first - fracStart) - 1;
         }
-        if (magnitude + exponent > 0) return false;
-        v = 0;
+        v = magnitude + exponent > 0 ? std::numeric_limits<double>::max() : 0;
     } else if (ec != std::errc() || ptr != s.data() + s.size()) {
         return false;
     }

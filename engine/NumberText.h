@@ -22,9 +22,9 @@ std::string FormatF1(double value);
 
 // The general number grammar: optional white space around, optional sign,
 // digits with an optional "." fraction (either side may be empty, not both),
-// optional exponent; or exactly "Infinity", "-Infinity", "NaN". Anything else,
-// and a finite text too large for a double, is refused (false, value 0).
-// A text too small for a double reads as 0 and is accepted.
+// optional exponent; or exactly "Infinity", "-Infinity", "NaN". Anything else
+// is refused (false, value 0). A finite text too large for a double reads as the
+// largest finite double of its sign, one too small as 0; both are accepted.
 bool TryParseDouble(std::string_view text, double& value);
 // Optional white space around, optional sign, decimal digits, within int32.
 bool TryParseInt(std::string_view text, int& value);

@@ -209,9 +209,10 @@ GameObject* Runtime::HitTest(Vec2 p) {
 
 bool Runtime::PointerDownOn(GameObject& obj) {
     if (booted_) scene_->RunStarts();
-    auto [target, handler] = FindHandler<IPointerDownHandler>(&obj);
+    // Not a structured binding: clang 14 cannot capture one in a lambda.
+    IPointerDownHandler* handler = FindHandler<IPointerDownHandler>(&obj).second;
     if (!handler) return false;
-    Guarded("OnPointerDown", [&] { handler->OnPointerDown({obj.CanvasCentre(), &obj}); });
+    Guarded("OnPointerDown", [&, handler = handler] { handler->OnPointerDown({obj.CanvasCentre(), &obj}); });
     return true;
 }
 
@@ -221,7 +222,8 @@ bool Runtime::Press(GameObject& obj) {
     if (!target) return false;
     bool clicked = false;
     if (auto* b = target->GetComponent<Button>()) clicked = b->Click();
-    if (auto [o, h] = FindHandler<IPointerClickHandler>(target); h && o == target) {
+    if (auto found = FindHandler<IPointerClickHandler>(target); found.second && found.first == target) {
+        auto* h = found.second;
         Guarded("OnPointerClick", [&] { h->OnPointerClick({target->CanvasCentre(), target}); });
         clicked = true;
     }
@@ -244,7 +246,7 @@ void Runtime::DispatchInput() {
                 CancelPress();
                 GameObject* hit = HitTest(e.point);
                 if (!hit) break;
-                if (auto [o, h] = FindHandler<IPointerDownHandler>(hit); h) Guarded("OnPointerDown", [&] { h->OnPointerDown({e.point, hit}); });
+                if (auto* h = FindHandler<IPointerDownHandler>(hit).second) Guarded("OnPointerDown", [&] { h->OnPointerDown({e.point, hit}); });
                 if (GameObject* t = ClickTarget(hit)) {
                     pressed_ = t;
                     if (auto* b = t->GetComponent<Button>()) b->pressed = b->IsInteractable();
@@ -258,7 +260,8 @@ void Runtime::DispatchInput() {
                 GameObject* hit = HitTest(e.point);
                 if (!IsWithin(hit, t)) break;  // released elsewhere: no click
                 if (auto* b = t->GetComponent<Button>()) b->Click();
-                if (auto [o, h] = FindHandler<IPointerClickHandler>(t); h && o == t) Guarded("OnPointerClick", [&] { h->OnPointerClick({e.point, t}); });
+                if (auto found = FindHandler<IPointerClickHandler>(t); found.second && found.first == t)
+                    Guarded("OnPointerClick", [&, h = found.second] { h->OnPointerClick({e.point, t}); });
                 break;
             }
         }

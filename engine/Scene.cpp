@@ -35,6 +35,8 @@ void Scene::Teardown() {
     startQueue_.clear();
     destroyQueue_.clear();
     root_->children_.clear();
+    updateOrder_.clear();
+    updatesStale_ = true;
     running_ = false;
 }
 
@@ -45,6 +47,7 @@ GameObject* Scene::Create(std::string name, GameObject* parent) {
     raw->parent_ = parent;
     raw->activeInHierarchy_ = parent->activeInHierarchy_;
     parent->children_.push_back(std::move(obj));
+    raw->MarkUpdatesStale();
     return raw;
 }
 
@@ -194,19 +197,13 @@ void Scene::RunStarts() {
     startQueue_.clear();
 }
 
-namespace {
-void CollectActive(const GameObject& o, std::vector<Component*>& out) {
-    if (!o.activeInHierarchy()) return;
-    for (auto& c : o.components())
-        if (c->hasUpdate()) out.push_back(c.get());
-    for (auto& ch : o.children()) CollectActive(*ch, out);
-}
-}  // namespace
-
 void Scene::RunUpdates() {
     // Scene order, fixed at the start of the step; objects made during it wait a frame.
-    updateOrder_.clear();
-    for (auto& r : roots()) CollectActive(*r, updateOrder_);
+    if (updatesStale_) {
+        updateOrder_ = SubtreeUpdates(*root_);
+        updatesStale_ = false;
+    }
+    // Changes made during the step only mark the lists stale: this one stays as it is.
     for (std::size_t i = 0; i < updateOrder_.size(); ++i) {
         Component* c = updateOrder_[i];
         if (c->started_ && c->isActiveAndEnabled()) Guarded("Update", [&] { c->Update(); });
@@ -348,7 +345,11 @@ void Scene::FlushDestroyed() {
         destroyQueue_.clear();
         for (auto& obj : batch) {
             DestroyNow(*obj);
-            if (GameObject* p = obj->parent_) std::erase(p->children_, obj);
+            if (GameObject* p = obj->parent_) {
+                p->MarkUpdatesStale();
+                std::erase(p->children_, obj);
+            }
+            updatesStale_ = true;
             obj->parent_ = nullptr;
         }
         // Routine frames of the destroyed components go before the components do.

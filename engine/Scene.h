@@ -86,6 +86,11 @@ private:
         bool cancelled = false;
     };
 
+    friend class GameObject;
+    // The per-frame list: rebuilt from the subtrees' lists only where the hierarchy
+    // changed (objects made, destroyed, moved, reordered, switched on or off, or given
+    // an updatable component), instead of walking every object each frame.
+    const std::vector<Component*>& SubtreeUpdates(GameObject& obj);
     void Wake(GameObject& root);
     void WakeComponents(GameObject& obj);
     void QueueStart(Component& c);
@@ -97,7 +102,8 @@ private:
     Runtime& runtime_;
     std::shared_ptr<GameObject> root_;
     std::vector<std::weak_ptr<Component>> startQueue_;
-    std::vector<Component*> updateOrder_;  // reused every frame
+    std::vector<Component*> updateOrder_;  // the roots' lists, kept while nothing changed
+    bool updatesStale_ = true;
     std::vector<std::shared_ptr<GameObject>> destroyQueue_;
     std::vector<std::unique_ptr<RoutineSlot>> routines_;
     std::vector<InvokeSlot> invokes_;

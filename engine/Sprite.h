@@ -1,19 +1,47 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace engine {
 
-// A picture drawn once at start-up: straight (not premultiplied) RGBA8, rows top to
-// bottom. Sprites are shared and never change after creation, so hosts may cache
-// textures by address.
+// The pixels of a sprite drawn on first use, and how to draw them.
+struct SpritePainter {
+    std::function<std::vector<std::uint8_t>()> paint;
+    std::once_flag once;
+    std::atomic<bool> done{false};
+    std::vector<std::uint8_t> rgba;
+};
+
+// A picture: straight (not premultiplied) RGBA8, rows top to bottom. Sprites are shared
+// and never change after creation, so hosts may cache textures by address. A sprite made
+// with Lazy knows its size at once and draws its pixels the first time pixels() is
+// asked for, so a run that shows nothing draws nothing.
 struct Sprite {
     std::string name;
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
+    // The pixels of a sprite made with them (Make, or filled in by hand); read through
+    // pixels(), which also covers a lazy sprite.
+    std::vector<std::uint8_t> rgba;
+    std::shared_ptr<SpritePainter> painter = nullptr;  // set for a lazy sprite
+
+    // width * height * 4 bytes.
+    const std::vector<std::uint8_t>& pixels() const {
+        if (!painter) return rgba;
+        std::call_once(painter->once, [p = painter.get()] {
+            p->rgba = p->paint();
+            p->paint = nullptr;
+            p->done = true;
+        });
+        return painter->rgba;
+    }
+    // False for a lazy sprite until its pixels were first asked for.
+    bool drawn() const { return !painter || painter->done; }
 
     static std::shared_ptr<Sprite> Make(std::string name, int width, int height) {
         auto s = std::make_shared<Sprite>();
@@ -21,6 +49,17 @@ struct Sprite {
         s->width = width;
         s->height = height;
         s->rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+        return s;
+    }
+    // `paint` must return width * height * 4 bytes.
+    static std::shared_ptr<Sprite> Lazy(std::string name, int width, int height,
+                                        std::function<std::vector<std::uint8_t>()> paint) {
+        auto s = std::make_shared<Sprite>();
+        s->name = std::move(name);
+        s->width = width;
+        s->height = height;
+        s->painter = std::make_shared<SpritePainter>();
+        s->painter->paint = std::move(paint);
         return s;
     }
 };

@@ -1,17 +1,12 @@
 #include "engine/SqliteStore.h"
 
-#include <errno.h>
-#include <fcntl.h>
-#include <pwd.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 
+#include "engine/FileSystem.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -21,54 +16,6 @@ namespace {
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS entries("
     "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
-
-std::string SysError(const std::string& what, const std::string& path) {
-    return what + " '" + path + "': " + std::strerror(errno);
-}
-
-// Creates every missing folder above path as 0700. Existing folders are left
-// as they are: tightening e.g. /tmp or the user's home is not ours to do.
-bool MakeParentFolders(const std::string& path, std::string& error) {
-    for (std::size_t pos = path.find('/', 1); pos != std::string::npos; pos = path.find('/', pos + 1)) {
-        std::string folder = path.substr(0, pos);
-        struct stat st {};
-        if (::stat(folder.c_str(), &st) == 0) {
-            if (!S_ISDIR(st.st_mode)) {
-                error = "'" + folder + "' is not a folder";
-                return false;
-            }
-            continue;
-        }
-        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-            error = SysError("cannot create folder", folder);
-            return false;
-        }
-        ::chmod(folder.c_str(), 0700);  // whatever the umask did
-    }
-    return true;
-}
-
-// Creates the file owner-only before SQLite sees it (SQLite would use 0644) and
-// tightens an existing one. SQLite gives its side files the main file's mode.
-bool PrepareFile(const std::string& path, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
-    if (fd < 0) {
-        error = SysError("cannot open", path);
-        return false;
-    }
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0;
-    if (ok && !S_ISREG(st.st_mode)) {
-        error = "'" + path + "' is not a regular file";
-        ok = false;
-    } else if (ok && (st.st_mode & 07777) != 0600 && ::fchmod(fd, 0600) != 0) {
-        error = SysError("cannot make owner-only", path);
-        ok = false;
-    }
-    ::close(fd);
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) ::chmod((path + suffix).c_str(), 0600);
-    return ok;
-}
 
 struct Reset {
     sqlite3_stmt* stmt;
@@ -118,17 +65,36 @@ struct SqliteStore::Statements {
     }
 };
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::string* error) {
+namespace {
+// The database's message, with the system's reason when there is one ("disk I/O
+// error" alone hides a full disk or a file-size limit).
+std::string Describe(sqlite3* db) {
+    std::string why = sqlite3_errmsg(db);
+    if (int sys = sqlite3_system_errno(db)) why += std::string(" (") + std::strerror(sys) + ")";
+    return why;
+}
+
+bool IsDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+}  // namespace
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::string* error, bool* damaged) {
     std::string why;
-    auto fail = [&](const std::string& detail) -> std::unique_ptr<SqliteStore> {
+    if (damaged) *damaged = false;
+    auto fail = [&](const std::string& detail, bool damage = false) -> std::unique_ptr<SqliteStore> {
         if (error) *error = "cannot open store '" + path + "': " + detail;
+        if (damaged) *damaged = damage;
         return nullptr;
     };
     if (path.empty()) return fail("empty path");
-    if (!MakeParentFolders(path, why) || !PrepareFile(path, why)) return fail(why);
+    FileSystem& files = Files();
+    if (!files.PrepareStoreFile(path, why)) return fail(why);
 
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // No following of links: the path was checked to be a plain file.
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
         why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close_v2(db);
@@ -144,9 +110,9 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
     rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(check);
     if (rc != SQLITE_ROW) {
-        why = sqlite3_errmsg(db);
+        why = Describe(db);
         sqlite3_finalize(check);
-        return fail(why);
+        return fail(why, IsDamage(rc));
     }
     const char* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
     std::string result = verdict ? verdict : "";
@@ -156,16 +122,19 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
         for (char& ch : result)
             if (ch == '\n') ch = ' ';
         if (result.size() > 200) result = result.substr(0, 200) + "...";
-        return fail("damaged database: " + result);
+        return fail("damaged database: " + result, true);
     }
 
     // With the write-ahead log, NORMAL keeps every commit whole when the process dies;
     // only a power cut can drop the last few saves, and never corrupts the file. The game
     // saves on every coin change, so an fsync per save would cost more than it protects.
     for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kSchema}) {
-        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) return fail(sqlite3_errmsg(db));
+        rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(Describe(db), IsDamage(rc));
     }
     if (!store->st_->Prepare(db)) return fail(sqlite3_errmsg(db));
+    // Only a file that opened whole is changed: a refused one keeps its mode.
+    files.RestrictToOwner(path);
     return store;
 }
 
@@ -177,10 +146,12 @@ SqliteStore::~SqliteStore() {
     sqlite3_close_v2(db_); // an open transaction is rolled back by the close
 }
 
+std::string SqliteStore::Why() const { return Describe(db_); }
+
 bool SqliteStore::Step(sqlite3_stmt* stmt, const char* what) const {
     int rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
-    Log::Error("store '" + path_ + "': " + what + " failed: " + sqlite3_errmsg(db_));
+    Log::Error("store '" + path_ + "': " + what + " failed: " + Why());
     if (InTransaction()) failedInTransaction_ = true;
     return false;
 }
@@ -337,17 +308,6 @@ void SqliteStore::OnRollback() {
     Step(st_->rollback, "rollback");
 }
 
-std::string DefaultDataDir() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/zarvello";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] != '\0') return std::string(home) + "/.local/share/zarvello";
-    struct passwd pw {};
-    struct passwd* found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(::getuid(), &pw, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir)
-        return std::string(found->pw_dir) + "/.local/share/zarvello";
-    return "zarvello";
-}
+std::string DefaultDataDir() { return Files().DataDir(); }
 
 }  // namespace engine

@@ -11,18 +11,22 @@ struct sqlite3_stmt;
 namespace engine {
 
 // Store kept in one SQLite file. Outside a transaction every Set is its own
-// durable write; a transaction lands whole or not at all, also when the process
-// dies in the middle (write-ahead log, synchronous=FULL).
+// write; a transaction lands whole or not at all, also when the process dies in
+// the middle (write-ahead log, synchronous=NORMAL).
 //
 // Errors: opening never throws; Open returns nullptr and describes why. Later
 // failures (disk full, file removed) are written to the Log as errors; a failed
 // write inside a transaction makes Commit roll everything back and return false.
 class SqliteStore final : public Store {
 public:
-    // Opens or creates the store at path. Missing parent folders are created
-    // owner-only (0700); the file is created or tightened to 0600. A file that
-    // is not a healthy database is left untouched and reported.
-    static std::unique_ptr<SqliteStore> Open(const std::string& path, std::string* error = nullptr);
+    // Opens or creates the store at path through the host's file system
+    // (engine/FileSystem.h): missing folders and a new file owner-only, an
+    // existing file tightened to owner-only once it opened whole. A path that is
+    // a link, a folder, unreadable or unwritable, and a file that is not a
+    // healthy database, are reported and left exactly as they were; `damaged`
+    // tells the last apart (a new game can start only by moving it aside).
+    static std::unique_ptr<SqliteStore> Open(const std::string& path, std::string* error = nullptr,
+                                             bool* damaged = nullptr);
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
@@ -51,6 +55,7 @@ private:
     std::optional<StoreValue> Read(const std::string& key) const;
     void Write(const std::string& key, const StoreValue& value);
     bool Step(sqlite3_stmt* stmt, const char* what) const;  // runs a write, logs failures
+    std::string Why() const;                                 // the last failure, in words
 
     std::string path_;
     sqlite3* db_;
@@ -58,9 +63,7 @@ private:
     mutable bool failedInTransaction_ = false;
 };
 
-// The user's data folder for the game: $XDG_DATA_HOME/zarvello when that is an
-// absolute path, else $HOME/.local/share/zarvello (home from the password
-// database when HOME is unset, a relative "zarvello" as the last resort). Not
+// The user's data folder for the game, as the host's file system names it. Not
 // created here; SqliteStore::Open creates it.
 std::string DefaultDataDir();
 

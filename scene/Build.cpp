@@ -13,11 +13,17 @@ namespace scene {
 engine::SpritePtr Sprite(const std::string& name) { return art::BuildLibrary().Get(name); }
 
 engine::AudioClipPtr Clip(const std::string& name) {
-    // Converted once: clips are shared by every scene built in this process.
+    // Made once and shared by every scene built in this process; each is synthesised
+    // when it is first played aloud.
     static const std::map<std::string, engine::AudioClipPtr> clips = [] {
         std::map<std::string, engine::AudioClipPtr> out;
-        for (const art::Clip& c : art::BuildSounds())
-            out[c.name] = std::make_shared<const engine::AudioClip>(engine::AudioClip{c.name, c.sampleRate, c.samples});
+        for (const std::string& n : art::SoundNames()) {
+            auto clip = std::make_shared<engine::AudioClip>();
+            clip->name = n;
+            clip->synth = std::make_shared<engine::ClipSynth>();
+            clip->synth->make = [n] { return art::SynthesizeSound(n).samples; };
+            out[n] = std::move(clip);
+        }
         return out;
     }();
     auto it = clips.find(name);

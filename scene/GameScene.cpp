@@ -18,6 +18,7 @@
 #include "game/upgrades/UIUpdateBehavior.h"
 #include "game/upgrades/UpdateData.h"
 #include "scene/Build.h"
+#include "scene/Recovery.h"
 #include "scene/Parts.h"
 
 namespace scene {
@@ -63,6 +64,7 @@ void BuildGameScene(engine::Runtime& rt) {
     BuildTower(b);
     BuildHud(b);
     BuildPanels(b);
+    BuildSaveFailureNotice(b);
     BuildTemplates(b);
     WireUpgrades(b);
     WireFloors(b);
@@ -166,7 +168,13 @@ nlohmann::json DumpGameState() {
                                      {"currentCostUpdate", ub->currentCostUpdate}, {"tag", ub->panelUpdate ? ub->panelUpdate->tag : ""}};
     }
     if (Tutorial* t = Tutorial::T.get())
-        state["Tutorial"] = {{"currentStep", static_cast<int>(t->currentStep)}, {"finished", t->finished}};
+        state["Tutorial"] = {{"currentStep", static_cast<int>(t->currentStep)}, {"finished", t->finished},
+                             {"openScroll", t->scrollOpen()}, {"scrollEnabled", t->scrollGame && t->scrollGame->enabled()}};
+    if (SaveManager* sm = SaveManager::SM.get(); sm && GameManager::GM && GameManager::GM->panelOfflineEarnings) {
+        const auto* offer = GameManager::GM->panelOfflineEarnings->GetComponent<UIGetBonusCoins>();
+        state["OfflineEarnings"] = {{"timeDifference", static_cast<double>(sm->timeDifference) / engine::DateTime::TicksPerSecond},
+                                    {"freeCoins", offer->freeCoins}, {"adsCoins", offer->adsCoins}};
+    }
     return state;
 }
 

@@ -6,13 +6,11 @@
 #include "game/core/NumberSystem.h"
 #include "game/core/UIGetCoins.h"
 #include "game/factory/MoveToCoinsTopPanel.h"
-#include "game/factory/UIMoveScroll.h"
 #include "game/persistence/DebugSavePanel.h"
 #include "game/persistence/SaveManager.h"
 #include "game/persistence/UIFixSizeDebugSavePanel.h"
 #include "game/persistence/UIGetBonusCoins.h"
 #include "game/progression/UIGetLvl.h"
-#include "game/tutorial/Tutorial.h"
 #include "game/upgrades/UIUpdateBehavior.h"
 #include "scene/Build.h"
 #include "scene/GameScene.h"
@@ -34,15 +32,21 @@ engine::GameObject* Close(engine::GameObject* body, engine::GameObject* panel) {
 }
 
 // A bonus panel with its two buttons, told apart by their tags.
-UIGetBonusCoins* BonusPanel(Built& b, const std::string& name, const std::string& title, bool headline) {
+UIGetBonusCoins* BonusPanel(Built& b, const std::string& name, const std::string& title, bool headline,
+                            const std::string& subtitle = "") {
     engine::GameObject* body = PanelNode(b.canvas, name, {440, 420});
     engine::GameObject* panel = body->parent();
     auto* bonus = panel->AddComponent<UIGetBonusCoins>();
     TextNode(body, "Title", {0, 160}, {360, 44}, title, 32, kDark);
     if (headline) bonus->upLvl = TextNode(body, "Headline", {0, 90}, {360, 50}, "", 36, kDark);
+    if (!subtitle.empty()) TextNode(body, "Subtitle", {0, 100}, {380, 36}, subtitle, 22, kDark);
     ImageNode(body, "Coin", {0, 20}, {80, 80}, "coin");
-    engine::Button* simple = ButtonNode(body, "Simple", {-100, -120}, {180, 90}, "button_green", "0", 26);
-    engine::Button* ads = ButtonNode(body, "Ads", {100, -120}, {180, 90}, "button_orange", "0", 24);
+    engine::Button* simple = ButtonNode(body, "Simple", {-100, -100}, {180, 90}, "button_green", "0", 26);
+    engine::Button* ads = ButtonNode(body, "Ads", {100, -100}, {180, 90}, "button_orange", "0", 24);
+    // What each button does: take the amount, or watch a video for twice as much.
+    ImageNode(ads->gameObject(), "Video", {-66, 22}, {34, 34}, "video")->raycastTarget = false;
+    TextNode(body, "SimpleCaption", {-100, -162}, {180, 28}, "领取", 20, kDark);
+    TextNode(body, "AdsCaption", {100, -162}, {180, 28}, "看视频，翻倍", 20, kDark);
     simple->gameObject()->tag = "Simple";
     ads->gameObject()->tag = "Ads";
     bonus->freeButton = simple->gameObject()->GetChild(0)->GetComponent<engine::Text>();
@@ -118,40 +122,13 @@ void DebugTools(Built& b) {
     });
 }
 
-void TutorialHints(Built& b) {
-    engine::GameObject* obj = Node(b.canvas, "Tutorial", {0, 0}, {kCanvasWidth, kCanvasHeight});
-    auto* tutorial = obj->AddComponent<Tutorial>();
-    const char* hints[] = {"欢迎", "选择产品、工人和风格", "点击楼层进行升级", "按下升级按钮", "按下升级等级按钮"};
-    for (int i = 0; i < 5; ++i) {
-        engine::GameObject* hint = Node(obj, "Step" + std::to_string(i), {0, -300}, {480, 120});
-        AddImage(hint, "panel");
-        engine::Text* text = TextNode(hint, "Text", {0, 0}, {440, 90}, hints[i], 26, kDark);
-        if (i == 1) tutorial->stepDescriptionText = text;
-        hint->SetActive(false);
-        tutorial->ObjectStep.push_back(hint);
-    }
-    engine::GameObject* finger = ImageNode(obj, "Finger", {0, -200}, {64, 64}, "hand")->gameObject();
-    finger->SetActive(false);
-    tutorial->fingerAnimation = finger;
-    engine::GameObject* arrows = Node(obj, "Arrows", {kCanvasWidth / 2 - 30, -50}, {48, 200});
-    // Jump the tower's scroll to its top and its bottom.
-    auto* jump = arrows->AddComponent<UIMoveScroll>();
-    ButtonNode(arrows, "Up", {0, 60}, {44, 44}, "arrow_up")->AddListener(Call(jump, [](UIMoveScroll& m) { m.MoveScroll(1); }));
-    engine::Button* downArrow = ButtonNode(arrows, "Down", {0, -60}, {44, 44}, "arrow_up");
-    downArrow->gameObject()->localScale = {1, -1, 1};
-    downArrow->AddListener(Call(jump, [](UIMoveScroll& m) { m.MoveScroll(0); }));
-    arrows->SetActive(false);
-    tutorial->arrowsButtonsScroll = arrows;
-    tutorial->scrollGame = b.scrollView->GetComponent<engine::ScrollRect>();
-    b.tutorial = tutorial;
-}
 }  // namespace
 
 void BuildPanels(Built& b) {
     b.floorPanel = BuildUpgradePanel(b, "PanelUpdateFloor", "UpdateFloor", 2);
     b.deliveryPanel = BuildUpgradePanel(b, "PanelUpdateDelivery", "UpdateDelivery", 1);
     BuildChoicePanel(b);
-    b.offlineEarnings = BonusPanel(b, "PanelOfflineEarnings", "离线收益", false);
+    b.offlineEarnings = BonusPanel(b, "PanelOfflineEarnings", "离线收益", false, "你不在的时候，工厂也在赚钱！");
     b.bonusLvlUp = BonusPanel(b, "PanelBonusLvlUp", "升级奖励", true);
 
     BuildRewardPanel(b);
@@ -159,7 +136,7 @@ void BuildPanels(Built& b) {
 
     DebugSavePanels(b);
     DebugTools(b);
-    TutorialHints(b);
+    BuildTutorialHints(b);
 }
 
 }  // namespace scene

@@ -73,6 +73,8 @@ void BuildHud(Built& b);
 void BuildTower(Built& b);
 // Upgrade, choice, bonus, reward and debug panels, and the tutorial's hints.
 void BuildPanels(Built& b);
+// The tutorial with its hints and the tower's scroll arrows (scene/TutorialHints.cpp).
+void BuildTutorialHints(Built& b);
 // One upgrade panel (scene/UpgradePanel.cpp); rows: 2 for a floor, 1 for delivery.
 UIUpdateBehavior* BuildUpgradePanel(Built& b, const std::string& name, const std::string& tag, int rows);
 // The product, worker and wall choice (scene/Choice.cpp), with the tick mark "Daw".

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Zarvello needs, only those still missing.
-# Usage: deps.sh build|test|play
+# Usage: deps.sh build|test|play|web
 set -euo pipefail
 
 build=(cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-dev libcli11-dev
        libsdl2-dev libsdl2-ttf-dev libfontconfig-dev zlib1g-dev fonts-noto-cjk)
 test=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick)
+# The browser build: its compiler, the font tools, a browser for the page's tests.
+web=(emscripten python3-fonttools chromium-headless-shell)
 
 want=("${build[@]}")
-[ "${1:-build}" = test ] && want+=("${test[@]}")
+# The test command runs every suite, the browser build's too.
+case "${1:-build}" in test | web) want+=("${test[@]}" "${web[@]}") ;; esac
 
 missing=()
 for p in "${want[@]}"; do

@@ -1,24 +1,45 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian machine, builds the debug and sanitizer builds, and runs every
-# test in both. Exit status is non-zero when anything fails.
+# Sets up a fresh Debian machine and runs every test suite. Each script in scripts/ci/ is
+# one suite (native.sh: the debug and sanitizer builds with all their tests); they run side
+# by side, each into its own log, and every log is printed when its suite ends. Exit status
+# is non-zero when any suite fails. `scripts/test.sh NAME...` runs only those suites.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh test
-jobs=$(nproc)
-bash scripts/ci/check-includes.sh
 
-for preset in debug asan; do
-  echo "== $preset: configure and build"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  echo "== $preset: tests"
-  # The sanitizers must stop the run at the first report.
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --preset "$preset" -j "$jobs"
+if [ $# -gt 0 ]; then
+  suites=()
+  for n in "$@"; do
+    [ -f "scripts/ci/$n.sh" ] || { echo "test.sh: no suite '$n' in scripts/ci/" >&2; exit 2; }
+    suites+=("scripts/ci/$n.sh")
+  done
+else
+  suites=(scripts/ci/*.sh)
+fi
+
+mkdir -p build/ci-logs
+declare -A pid
+for s in "${suites[@]}"; do
+  name=$(basename "$s" .sh)
+  echo "== suite $name started"
+  bash "$s" >"build/ci-logs/$name.log" 2>&1 &
+  pid[$name]=$!
 done
 
-echo "== benchmarks build"
-cmake --preset bench >/dev/null
-cmake --build --preset bench -j "$jobs" --target zv_bench
-echo "All tests passed."
+passed=0 failed=0 failures=()
+for s in "${suites[@]}"; do
+  name=$(basename "$s" .sh)
+  if wait "${pid[$name]}"; then
+    passed=$((passed + 1)); verdict=passed
+  else
+    failed=$((failed + 1)); verdict=FAILED; failures+=("$name")
+  fi
+  echo "== suite $name: $verdict"
+  cat "build/ci-logs/$name.log"
+  echo "== end of suite $name ($verdict)"
+done
+
+[ $failed -eq 0 ] || echo "Failed suites: ${failures[*]}"
+echo "suites: $passed passed, $failed failed"
+[ $failed -eq 0 ]

@@ -52,6 +52,8 @@ public:
     // Hands due reports to the runtime's message channel; call once before each frame.
     void Pump();
     const std::deque<PendingReport>& pending() const { return pending_; }
+    // The app's process ended: the SDK lives in it, so nothing it meant to report arrives.
+    void DropPending() { pending_.clear(); }
 
     nlohmann::json CallsJson() const;
     static bool ValidPolicy(const std::string& p);

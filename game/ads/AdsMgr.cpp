@@ -357,7 +357,17 @@ void AdsMgr::onAdComplete(const std::string& message) {
     int key;
     if (!ReadPlacement(message, record, key)) return;
     Log::Info("onAdComplete type=" + record.type + " param=" + record.param + " msg=" + record.msg);
-    RunIfSet(onAdCompleteDic, key);
+    // One reward per request: the completion takes the action out, so a repeated or
+    // late report finds nothing to run (the SDK may answer twice, or long after the
+    // lock has reopened for another request).
+    auto it = onAdCompleteDic.find(key);
+    if (it == onAdCompleteDic.end() || !it->second) {
+        Log::Warning("onAdComplete for placement " + record.param + ": no request waits for it; ignored");
+        return;
+    }
+    Action a = std::move(it->second);
+    onAdCompleteDic.erase(it);
+    a();
 }
 
 namespace {

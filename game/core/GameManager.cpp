@@ -28,7 +28,14 @@ void GameManager::StartUp() {
 }
 
 void GameManager::Update() {
-    if (auto* label = currentAmountBoxesStore.get()) label->text = engine::FormatGeneral(amountBoxesStore);
+    engine::Text* label = currentAmountBoxesStore.get();
+    if (!label) return;
+    // Formatted again only when the amount changed; the label is still set every frame.
+    if (!shownBoxesStore_ || *shownBoxesStore_ != amountBoxesStore) {
+        shownBoxesStore_ = amountBoxesStore;
+        shownBoxesStoreText_ = engine::FormatGeneral(amountBoxesStore);
+    }
+    if (label->text != shownBoxesStoreText_) label->text = shownBoxesStoreText_;
 }
 
 void GameManager::ExitGame() { engine::Application::Quit(); }

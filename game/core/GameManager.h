@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,4 +58,9 @@ public:
     void Update() override;
     // Bound to a control of the scene.
     void ExitGame();
+
+private:
+    // The storage count last formatted, and its text.
+    std::optional<double> shownBoxesStore_;
+    std::string shownBoxesStoreText_;
 };

@@ -27,11 +27,16 @@ void CarArrivalTime::Update() {
         carBehavior->InvokeMove();
         SetEnabled(false);
     }
-    textInfoManager->text = TimeText(time);
+    // The text changes every tenth of a second: formatted again only then.
+    const double rounded = Tenths(time);
+    if (!shownRounded_ || *shownRounded_ != rounded || std::signbit(*shownRounded_) != std::signbit(rounded)) {
+        shownRounded_ = rounded;
+        shownText_ = engine::FormatGeneral(rounded);
+    }
+    if (textInfoManager->text != shownText_) textInfoManager->text = shownText_;
 }
 
-std::string CarArrivalTime::TimeText(double seconds) {
-    // Scale, round to even, scale back, as the platform's rounding to digits does.
-    double rounded = std::nearbyint(seconds * 10) / 10;
-    return engine::FormatGeneral(rounded);
-}
+// Scale, round to even, scale back, as the platform's rounding to digits does.
+double CarArrivalTime::Tenths(double seconds) { return std::nearbyint(seconds * 10) / 10; }
+
+std::string CarArrivalTime::TimeText(double seconds) { return engine::FormatGeneral(Tenths(seconds)); }

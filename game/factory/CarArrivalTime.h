@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -20,4 +21,10 @@ public:
 
     // Seconds rounded to one decimal, ties to even, in shortest form ("4.3", "5").
     static std::string TimeText(double seconds);
+
+private:
+    static double Tenths(double seconds);
+    // The rounded countdown last formatted, and its text.
+    std::optional<double> shownRounded_;
+    std::string shownText_;
 };

@@ -40,7 +40,7 @@ void WorkerMachineryBehavior::Update() {
         engine::Log::Info("NULL 1" + gameObject()->name);
         return;
     }
-    if (!packer || !packer->gameObject()->GetComponent<MachineryAcceleration>()) {
+    if (!packer || !PackerHasAcceleration(*packer)) {
         engine::Log::Info("NULL 3" + gameObject()->name);
         return;
     }
@@ -58,6 +58,13 @@ void WorkerMachineryBehavior::Update() {
     // The overrun is dropped: at most one box per frame.
     time = UpdateData::updates[gameObject()->name].GetData(0, 0) - machineBar->acceleration;
     SpawnBox();
+}
+
+bool WorkerMachineryBehavior::PackerHasAcceleration(engine::Animator& packer) {
+    if (MachineryAcceleration* known = packerAcceleration_.get(); known && known->gameObject() == packer.gameObject())
+        return true;
+    packerAcceleration_ = packer.gameObject()->GetComponent<MachineryAcceleration>();
+    return static_cast<bool>(packerAcceleration_);
 }
 
 void WorkerMachineryBehavior::SpawnBox() {

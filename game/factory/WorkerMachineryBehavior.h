@@ -34,4 +34,10 @@ public:
     void SpawnBox();
     // The conveyor's touch control: hurries the boxes on an idle conveyor.
     void UpHorizontalSpeedBoxes();
+
+private:
+    // The packer's own MachineryAcceleration, found once: components are never taken
+    // off an object, so it stays while the packer does.
+    bool PackerHasAcceleration(engine::Animator& packer);
+    engine::Ref<MachineryAcceleration> packerAcceleration_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "engine/Log.h"
 #include "engine/NumberText.h"
@@ -14,10 +15,12 @@
 #include "game/factory/CarArrivalTime.h"
 #include "game/factory/WorkerMachineryBehavior.h"
 #include "game/persistence/DebugSavePanel.h"
+#include "game/persistence/SaveFailureNotice.h"
 #include "game/persistence/UIGetBonusCoins.h"
 #include "game/progression/Lvl.h"
 #include "game/progression/UIChooseProduct.h"
 #include "game/shell/SoundManager.h"
+#include "game/tutorial/Tutorial.h"
 #include "game/upgrades/UpdateData.h"
 
 namespace {
@@ -52,6 +55,17 @@ std::string Repeat(const std::string& text, int times) {
 
 void Join(std::string& list, const std::string& item) { list += (list.empty() ? "" : ", ") + item; }
 
+// A stored amount (coins, experience, rate, stored value): text the game could not
+// have written, or a value no amount can have (not finite, below zero), reads as 0.
+double ReadAmount(const std::string& text, const char* what) {
+    double value = 0;
+    const bool readable = engine::TryParseDouble(text, value);
+    if (readable && std::isfinite(value) && value >= 0) return value;
+    if (readable || !text.empty())
+        engine::Log::Warning(std::string("Save: ") + what + " of \"" + text + "\" is not an amount; read as 0");
+    return 0;
+}
+
 constexpr std::int64_t kLocalKind = static_cast<std::int64_t>(0x8000000000000000ull);
 constexpr std::int64_t kTicksMask = 0x3FFFFFFFFFFFFFFFll;
 
@@ -75,8 +89,9 @@ void SaveManager::Save() {
 
     engine::Store& store = Store();
     DebugSavePanel& debug = *DebugSavePanel::DS;
-    // One save lands whole or not at all.
-    engine::StoreTransaction transaction(store);
+    // One save lands whole or not at all; inside SaveTogether it is part of that one.
+    std::optional<engine::StoreTransaction> transaction;
+    if (!store.InTransaction()) transaction.emplace(store);
     store.SetFloat("Version", kVersion);
 
     double sum = 0;
@@ -107,7 +122,29 @@ void SaveManager::Save() {
     if (pendingFloor >= 0) store.SetInt("PendingFloor", pendingFloor);
     else store.DeleteKey("PendingFloor");
 
-    if (!transaction.Commit()) engine::Log::Error("Save: the store refused the save; the previous one stays");
+    // Inside SaveTogether, the caller's commit decides.
+    if (!transaction) return;
+    const bool saved = transaction->Commit();
+    if (!saved) engine::Log::Error("Save: the store refused the save; the previous one stays");
+    SaveFailureNotice::Report(saved);
+}
+
+void SaveManager::SaveTogether(const std::function<void()>& writes) {
+    engine::Store& store = Store();
+    if (store.InTransaction()) {
+        writes();
+        Save();
+        return;
+    }
+    engine::StoreTransaction transaction(store);
+    writes();
+    // Nothing is saved before the first floor or after a reset: the writes go too
+    // (the transaction rolls back when it ends uncommitted).
+    if (testDeletSave || GameManager::GM->openFloors == 0) return;
+    Save();
+    const bool saved = transaction.Commit();
+    if (!saved) engine::Log::Error("Save: the store refused the save; the previous one stays");
+    SaveFailureNotice::Report(saved);
 }
 
 // ---- loading ----
@@ -119,6 +156,7 @@ void SaveManager::LoadSave() {
         return;
     }
     // A new game: only the first choice, then floor 0 and the trucks.
+    TrimLists(0);
     Income::I->OutputProcessing();
     OpenFirstChoice();
 }
@@ -146,7 +184,7 @@ void SaveManager::LoadSavedGame(const std::string& record) {
     Lvl& lvlRef = *Lvl::LV;
     carArrivalTime->SetEnabled(true);
 
-    const double exp = engine::ParseDouble(store.GetString("Exp"));
+    const double exp = ReadAmount(store.GetString("Exp"), "an experience");
     int lvl = store.GetInt("Lvl");
     if (lvl < 1 || lvl > lvlRef.maxLvl) {
         // The level indexes the level tables.
@@ -177,8 +215,8 @@ void SaveManager::LoadSavedGame(const std::string& record) {
     UpdateData& ud = *UpdateData::UD;
     ud.specialListForChoicesProducts = ud.localProducts;
     RestoreTracks(pieces);
-    gm.coins = engine::ParseDouble(pieces[0]);
-    gm.offlineEarningsOneSecond = engine::ParseDouble(store.GetString("OfflineEarningsOneSecond"));
+    gm.coins = ReadAmount(pieces[0], "a coin balance");
+    gm.offlineEarningsOneSecond = ReadAmount(store.GetString("OfflineEarningsOneSecond"), "an income rate");
     Income::I->OutputProcessing();
     RestoreStorage(pieces[1], pieces[2]);
     pendingFloor = store.HasKey("PendingFloor") ? store.GetInt("PendingFloor", -1) : -1;
@@ -201,6 +239,7 @@ void SaveManager::RestoreFloors() {
     engine::Store& store = Store();
     UpdateData& ud = *UpdateData::UD;
     const int open = GameManager::GM->openFloors;
+    TrimLists(open);
     const std::vector<std::string> products = SplitEntries(store.GetString("Products"));
     std::vector<std::string> workers = SplitEntries(store.GetString("Workers"));
     std::vector<std::string> walls = SplitEntries(store.GetString("Walls"));
@@ -220,7 +259,7 @@ void SaveManager::RestoreFloors() {
     int restored = 0;
     for (int i = 0; i < open; ++i, ++restored) {
         if (i >= static_cast<int>(products.size())) {
-            engine::Log::Info("break getsavedProducts.Length = " + std::to_string(products.size()) + " i = " + std::to_string(i));
+            engine::Log::Warning("break getsavedProducts.Length = " + std::to_string(products.size()) + " i = " + std::to_string(i));
             break;
         }
         auto* machine = workersMachinery[static_cast<std::size_t>(i)]->GetComponent<WorkerMachineryBehavior>();
@@ -263,6 +302,23 @@ void SaveManager::RestoreFloors() {
     pad("Walls", walls);
 }
 
+// Older builds wrote the lists before the save's transaction: a kill between them left
+// a list an entry longer than the open floors, and every later floor would load its
+// predecessor's choice. Entries beyond the open floors belong to no floor.
+void SaveManager::TrimLists(int open) {
+    engine::Store& store = Store();
+    std::string trimmed;
+    for (const char* key : {"Products", "Workers", "Walls"}) {
+        const std::vector<std::string> entries = SplitEntries(store.GetString(key));
+        if (entries.size() <= static_cast<std::size_t>(open)) continue;
+        std::string kept;
+        for (int i = 0; i < open; ++i) kept += entries[static_cast<std::size_t>(i)] + ",";
+        store.SetString(key, kept);
+        Join(trimmed, std::string(key) + " " + std::to_string(entries.size()) + " to " + std::to_string(open));
+    }
+    if (!trimmed.empty()) engine::Log::Warning("Save: lists longer than the open floors are cut to them: " + trimmed);
+}
+
 void SaveManager::RestoreTracks(const std::vector<std::string>& pieces) {
     std::string unknown, clamped;
     // The last piece, after the final ",", is never a key.
@@ -285,7 +341,7 @@ void SaveManager::RestoreTracks(const std::vector<std::string>& pieces) {
 void SaveManager::RestoreStorage(const std::string& countText, const std::string& totalText) {
     GameManager& gm = *GameManager::GM;
     double count = engine::ParseDouble(countText);
-    const double total = engine::ParseDouble(totalText);
+    const double total = ReadAmount(totalText, "a stored value");
     if (count > kMaxStoredBoxes) {
         // Keeps the stored value, spread over as many boxes as a storage can hold.
         engine::Log::Warning("Save: " + countText + " stored boxes brought back as " + std::to_string(kMaxStoredBoxes) +
@@ -330,7 +386,26 @@ void SaveManager::Check(bool /*stateSave*/) {
     engine::Log::Info("Walls = " + store.GetString("Walls"));
 }
 
-// ---- offline earnings ----
+// ---- pause and offline earnings ----
+
+void SaveManager::OnApplicationPause(bool paused) {
+    GameManager* gm = GameManager::GM.get();
+    if (!gm) return;
+    if (paused) {
+        // The save also stamps "QuitTime": the moment the absence is measured from.
+        Save();
+        return;
+    }
+    const engine::DateTime left = QuitTimeMoment(Store().GetString("QuitTime"));
+    timeDifference = engine::Runtime::Current().clock().NowUtc().ticks - left.ticks;
+    // A short break, no rate to pay at (never a negative one), or a clock set back:
+    // nothing is offered.
+    if (timeDifference < kMinAbsenceTicks || !(gm->offlineEarningsOneSecond > 0)) return;
+    SetupOfflineEarnings();
+    Tutorial* tutorial = Tutorial::T.get();
+    if (tutorial && tutorial->currentStep == Tutorial::Step::FinishTutorial && tutorial->openPanelEarnings)
+        gm->panelOfflineEarnings->SetActive(true);
+}
 
 void SaveManager::SetupOfflineEarnings() {
     GameManager& gm = *GameManager::GM;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,13 +33,21 @@ public:
     static constexpr float kVersion = 1.11f;
 
     void Save();
+    // `writes`, and the save that follows them, as one transaction: a finished choice's
+    // per-floor lists land together with the record that counts the floor as open. After
+    // a reset, when the save writes nothing, `writes` leave nothing either.
+    void SaveTogether(const std::function<void()>& writes);
     void LoadSave();
+    // Pause saves; resume measures the absence and offers the offline earnings.
+    void OnApplicationPause(bool paused) override;
     void DeleteSave();
     // Debug: logs the three per-floor lists; the argument is ignored.
     void Check(bool stateSave);
     engine::Routine Wait();
     // The offline-earnings panel's offer for timeDifference.
     void SetupOfflineEarnings();
+    // Absences shorter than this offer nothing.
+    static constexpr std::int64_t kMinAbsenceTicks = 180 * engine::DateTime::TicksPerSecond;
 
     // The "QuitTime" value: a local-clock date's binary form, bit 63 set over the UTC ticks.
     static std::int64_t QuitTimeValue(engine::DateTime utc);
@@ -49,6 +58,7 @@ private:
     void OpenFirstChoice();
     void LoadSavedGame(const std::string& record);
     void RestoreFloors();
+    void TrimLists(int open);
     void RestoreTracks(const std::vector<std::string>& pieces);
     void RestoreStorage(const std::string& countText, const std::string& totalText);
 };

@@ -29,6 +29,11 @@ void FloorsManager::ShowVideo(InicCostEmptyFloor* icef) {
 
 void FloorsManager::OnVideoWatched() {
     InicCostEmptyFloor& cover = *currentInicCostEmptyFloor;
+    // A floor is bought once: a video that ends after its floor was opened pays nothing.
+    if (!cover.gameObject()->activeInHierarchy()) {
+        engine::Log::Warning("floor video: " + cover.gameObject()->name + " is already open; nothing bought");
+        return;
+    }
     cover.ByFloor(cover.gameObject()->GetChild(2)->GetComponent<engine::Button>());
 }
 

@@ -194,6 +194,12 @@ void UIChooseProduct::FinishChoice() {
 }
 
 void UIChooseProduct::SetChoice() {
+    // The three lists, the tutorial's step and the save that counts the floor as open
+    // land in one transaction: a kill in between can leave no list longer than the floors.
+    SaveManager::SM->SaveTogether([this] { ResolveChoice(); });
+}
+
+void UIChooseProduct::ResolveChoice() {
     UpdateData& ud = *UpdateData::UD;
     WorkerMachineryBehavior& machine = *workerMachineryBehavior;
 
@@ -224,7 +230,6 @@ void UIChooseProduct::SetChoice() {
     if (!Tutorial::T->finished) Tutorial::T->CheckFinishStep();
     // The same save that counts the floor as open forgets that it was pending.
     SaveManager::SM->pendingFloor = -1;
-    SaveManager::SM->Save();
 }
 
 engine::SpritePtr UIChooseProduct::CheckClickChoice(const std::vector<engine::SpritePtr>& sprites,

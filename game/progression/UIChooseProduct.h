@@ -67,6 +67,7 @@ public:
 
 private:
     void SetChoice();
+    void ResolveChoice();
     engine::SpritePtr CheckClickChoice(const std::vector<engine::SpritePtr>& sprites, const engine::SpritePtr& choisedSprite);
     // Appends the resolved index to the stored list of the page.
     void StoreChoice(const std::string& key);

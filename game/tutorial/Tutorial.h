@@ -6,9 +6,9 @@
 #include "engine/Ref.h"
 #include "engine/UI.h"
 
-// The guided first steps.
-// Not complete yet: the step is not restored on the first frame (a new game starts at
-// Welcome without freezing time) and the choice hint texts are not switched.
+// The guided first steps: a welcome (the game stands still), the first floor's choice,
+// opening an upgrade panel, buying an upgrade and the first level-up. Each step has a
+// hint object; the reached step is stored, and any open floor at start-up ends it.
 class Tutorial : public engine::Component {
 public:
     enum class Step : int {
@@ -34,14 +34,22 @@ public:
     bool openPanelEarnings = false;
     engine::Ref<engine::GameObject> panelTopLvl;
 
+    // Restores the stored step on the first frame, after the load.
+    void Start() override;
     // Shows the hint of the active step.
     void LaunchStep();
     // Completes the active step, only while its hint is shown.
     void CheckFinishStep();
+    // The choice panel's next-page button: the hint text follows the page.
+    void OnClick_Next_ShowStepDescriptionAndSendFBEvent();
     void ActiveFinger();
+    bool scrollOpen() const { return openScroll; }
+
+    static constexpr float kFingerDelay = 10;
 
 private:
     bool openScroll = false;
     void CheckStateGameDependTutorial();
     engine::GameObject* Hint() const;
+    void StoreStep();
 };

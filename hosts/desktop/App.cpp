@@ -55,14 +55,6 @@ double ProcessCpuSeconds() {
     return ts.tv_sec + ts.tv_nsec * 1e-9;
 }
 
-std::string Timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
 
 // The layout file of a screenshot: every element the last frame drew, in drawing order,
 // with its rect on screen after masks (for a label, its glyphs' block).
@@ -95,7 +87,8 @@ nlohmann::json LayoutJson(const engine::DrawList& list, const Viewport& viewport
 
 }  // namespace
 
-App::App(Options options) : o_(std::move(options)), viewport_(kCanvasW, kCanvasH) {}
+App::App(Options options)
+    : o_(std::move(options)), viewport_(kCanvasW, kCanvasH), windowPause_([this](bool paused) { SetPaused(paused); }) {}
 
 App::~App() {
     // The session's scene may still hold audio voices: it goes before the device.
@@ -108,24 +101,6 @@ App::~App() {
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
-}
-
-bool App::ResetStore(std::string& error) {
-    std::string path = o_.store.empty() ? host::Session::DefaultStorePath() : o_.store;
-    if (path == "memory") return true;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return true;
-    std::string copy = path + ".before-reset-" + Timestamp();
-    std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) {
-        error = "--reset: cannot keep a copy of " + path + ": " + ec.message();
-        return false;
-    }
-    // A write-ahead log beside the file holds the newest writes: keep it with the copy.
-    if (std::filesystem::exists(path + "-wal", ec))
-        std::filesystem::copy_file(path + "-wal", copy + "-wal", std::filesystem::copy_options::overwrite_existing, ec);
-    std::printf("zarvello: new game; the old save is kept as %s\n", copy.c_str());
-    return true;
 }
 
 bool App::OpenWindow(std::string& error) {
@@ -179,7 +154,7 @@ bool App::OpenWindow(std::string& error) {
         }
     }
     if (const auto& lib = art::BuildLibrary(); auto icon = lib.Get("coin")) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon->rgba.data()), icon->width,
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon->pixels().data()), icon->width,
                                                             icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32);
         if (s) {
             SDL_SetWindowIcon(window_, s);
@@ -211,11 +186,6 @@ bool App::Init(int& code) {
         code = kExitUsage;
         return false;
     }
-    if (o_.reset && !ResetStore(error)) {
-        Fail(error);
-        code = kExitFailed;
-        return false;
-    }
     if (!OpenWindow(error)) {
         Fail(error);
         code = kExitFailed;
@@ -233,13 +203,13 @@ bool App::Init(int& code) {
     // uses the wall clock.
     bool deterministic = offscreen_ || !o_.script.empty() || o_.benchFrames > 0;
     try {
-        session_ = std::make_unique<host::Session>(host::SessionOptions{o_.store, o_.seed, o_.sdkAuto, !deterministic});
+        session_ = std::make_unique<host::Session>(host::SessionOptions{o_.store, o_.seed, o_.sdkAuto, !deterministic, o_.reset});
     } catch (const std::exception& e) {
         Fail(e.what());
         code = kExitUsage;
         return false;
     }
-    if (o_.reset) session_->store().DeleteAll();
+    for (const std::string& notice : session_->TakeNotices()) Fail(notice);
 
     audio_ = std::make_shared<SdlAudioOut>();
     if (!o_.mute && !offscreen_) {
@@ -299,16 +269,8 @@ void App::HandleEvent(const SDL_Event& e) {
         case SDL_QUIT: closed_ = true; break;
         case SDL_WINDOWEVENT:
             if (offscreen_) break;
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost_ = false; break;
-                case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
-                case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
-                default: break;
-            }
-            SetPaused(focusLost_ || minimised_);
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+            windowPause_.Handle(e.window);
             break;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
@@ -377,7 +339,7 @@ void App::Present(float realDt, bool pump) {
     // A video pauses with the game, as it would in the background on a phone.
     if (!session_->runtime().paused) overlay_.Update(realDt);
     audio_->Collect();
-    if (minimised_) return;
+    if (windowPause_.minimised()) return;
     Render();
 }
 

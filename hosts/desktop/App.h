@@ -8,6 +8,7 @@
 #include "hosts/desktop/Options.h"
 #include "hosts/desktop/Viewport.h"
 #include "hosts/desktop/VideoOverlay.h"
+#include "hosts/desktop/WindowPause.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -44,7 +45,6 @@ public:
 private:
     bool Init(int& code);
     bool OpenWindow(std::string& error);
-    bool ResetStore(std::string& error);
     void WireSession();
     int RunScript();
     int Loop();
@@ -77,8 +77,7 @@ private:
     VideoOverlay overlay_;
     int videos_ = 0;  // picks a different product for each video
     bool closed_ = false;     // the window was closed
-    bool minimised_ = false;
-    bool focusLost_ = false;
+    WindowPause windowPause_;
     std::uint64_t nextFrame_ = 0;
     std::uint64_t lastFrame_ = 0;
 };

@@ -18,7 +18,7 @@ Mixer::Voice* Mixer::Find(int id) {
 }
 
 int Mixer::Play(const engine::AudioClipPtr& clip, float volume, float pitch, bool loop) {
-    if (!clip || clip->samples.empty() || clip->sampleRate <= 0) return 0;
+    if (!clip || clip->pcm().empty() || clip->sampleRate <= 0) return 0;
     Voice* slot = nullptr;
     for (Voice& v : voices_)
         if (!v.active) {
@@ -29,7 +29,7 @@ int Mixer::Play(const engine::AudioClipPtr& clip, float volume, float pitch, boo
         double leastLeft = 1e300;
         for (Voice& v : voices_) {
             if (v.loop) continue;
-            double left = (v.clip->samples.size() - v.pos) / v.step;
+            double left = (v.clip->pcm().size() - v.pos) / v.step;
             if (left < leastLeft) leastLeft = left, slot = &v;
         }
         if (!slot) return 0;  // every voice loops: keep the music
@@ -63,7 +63,7 @@ void Mixer::Mix(float* out, int frames) {
     std::fill(out, out + 2 * frames, 0.f);
     for (Voice& v : voices_) {
         if (!v.active) continue;
-        const std::vector<float>& s = v.clip->samples;
+        const std::vector<float>& s = v.clip->pcm();
         const double n = static_cast<double>(s.size());
         for (int f = 0; f < frames; ++f) {
             if (v.pos >= n) {

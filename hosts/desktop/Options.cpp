@@ -29,7 +29,7 @@ std::unique_ptr<CLI::App> MakeParser(Options& o) {
                     "The save: a SQLite file, or 'memory' for a game that is not kept (default: " +
                         host::Session::DefaultStorePath() + ")")
         ->check([](const std::string& v) { return v.empty() ? std::string("needs 'memory' or a file path") : std::string(); });
-    app->add_flag("--reset", o.reset, "Start a new game; the old save is first copied beside it");
+    app->add_flag("--reset", o.reset, "Start a new game; the old save, damaged or not, is first moved aside (kept beside it under a dated name)");
     app->add_option("--seed", o.seed, "Seed of the game's random numbers")->check(host::kWholeNumber);
     app->add_option("--sdk-auto", o.sdkAuto,
                     "How the simulated ad SDK answers a video request: ask (show the video overlay: watch it "

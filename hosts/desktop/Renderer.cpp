@@ -47,7 +47,7 @@ SDL_Texture* Renderer::Texture(const engine::Sprite* sprite) {
     if (it != textures_.end()) return it->second;
     SDL_Texture* tex = nullptr;
     const std::size_t n = static_cast<std::size_t>(std::max(0, sprite->width)) * std::max(0, sprite->height);
-    if (n > 0 && sprite->rgba.size() >= n * 4) {
+    if (n > 0 && sprite->pixels().size() >= n * 4) {
         tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sprite->width, sprite->height);
         if (tex) {
             std::vector<std::uint8_t> px = engine::TexturePixels(*sprite);

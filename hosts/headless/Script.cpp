@@ -20,6 +20,12 @@ using nlohmann::json;
 
 namespace {
 
+// Texts in the state may hold bytes that are not UTF-8 (a store written by hand): they
+// are shown as U+FFFD rather than ending the run.
+std::string JsonText(const nlohmann::json& j, int indent = -1) {
+    return j.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 // Splits on blanks; "double quoted" words may hold blanks and \" or \\ escapes.
 bool Tokenize(const std::string& line, std::vector<std::string>& out, std::string& error) {
     std::size_t i = 0;
@@ -350,7 +356,7 @@ std::optional<bool> Compare(const json& a, const std::string& op, const json& e,
         if (op == ">") return x > y;
         if (op == ">=") return x >= y;
     }
-    error = "cannot compare " + a.dump() + " " + op + " " + e.dump();
+    error = "cannot compare " + JsonText(a) + " " + op + " " + JsonText(e);
     return std::nullopt;
 }
 
@@ -431,11 +437,11 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& command) {
                 if (!actual) return {Outcome::Failed, error};
                 auto result = Compare(*actual, c.op, c.expected, error);
                 if (!result) return {Outcome::Failed, error};
-                if (!*result) return {Outcome::Failed, "got " + actual->dump()};
+                if (!*result) return {Outcome::Failed, "got " + JsonText(*actual)};
                 return {};
             },
             [&](const cmd::Dump& c) -> Outcome {
-                std::string text = session_.Dump().dump(2) + "\n";
+                std::string text = JsonText(session_.Dump(), 2) + "\n";
                 if (!c.file.empty()) {
                     std::ofstream f(c.file, std::ios::binary);
                     f << text;
@@ -453,7 +459,12 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& command) {
 
 int ScriptRunner::Run(const std::vector<ScriptLine>& lines, const std::string& name) {
     for (const ScriptLine& l : lines) {
-        Outcome out = Execute(l.command);
+        Outcome out;
+        try {
+            out = Execute(l.command);
+        } catch (const std::exception& e) {
+            out = {Outcome::Error, e.what()};  // reported with its line like any other fault
+        }
         if (out.kind == Outcome::Error) {
             std::fprintf(stderr, "%s:%d: %s\n  %s\n", name.c_str(), l.number, out.message.c_str(), l.text.c_str());
             return 2;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -31,6 +32,8 @@ struct SessionOptions {
     // Desktop play uses the real clock; the headless runner a fake one that moves
     // with the frames, so runs repeat exactly.
     bool realClock = false;
+    // A new game: the save file (damaged or not) is first moved aside, never deleted.
+    bool reset = false;
 };
 
 // One game session: the runtime with its services, the scene built into it, and the
@@ -40,8 +43,11 @@ public:
     explicit Session(SessionOptions options);
     ~Session();
 
-    // Opens "memory", a path, or (empty) the default save; null with a message on failure.
-    static std::shared_ptr<engine::Store> OpenStore(const std::string& spec, std::string& error);
+    // Opens "memory", a path, or (empty) the default save; null with a message on failure,
+    // and `damaged` set when the file is there but is no healthy database.
+    static std::shared_ptr<engine::Store> OpenStore(const std::string& spec, std::string& error, bool* damaged = nullptr);
+    // Renames the file at path and its side files to `aside` (nothing when path is absent).
+    static bool MoveAside(const std::string& path, const std::string& aside, std::string& error);
     static std::string DefaultStorePath();
     static bool ValidSdkPolicy(const std::string& policy);
 
@@ -67,11 +73,22 @@ public:
     // Runs for every runtime made after construction (a restart), before its scene is
     // built, so a host can attach its own services again.
     std::function<void(engine::Runtime&)> onNewRuntime;
+    // Runs before every frame: a host with a real Java side hands over what Java sent.
+    std::function<void(engine::Runtime&)> beforeFrame;
     const std::deque<std::string>& logLines() const { return log_; }
     bool verbose = false;
+    // What a host tells the player on its command line: where an old save was kept, a
+    // damaged save and what to do about it. Taken once.
+    std::vector<std::string> TakeNotices() { return std::exchange(notices_, {}); }
+    // True while the game runs without its save because the file is damaged (the game
+    // shows the recovery panel).
+    bool damagedSave() const { return damaged_; }
 
 private:
     void MakeRuntime();
+    // The name a file at path gets when it is moved aside, e.g. save.db.damaged-20261224T101500Z.
+    std::string AsideName(const std::string& path, const std::string& why) const;
+    void StartOver();
 
     SessionOptions options_;
     std::shared_ptr<engine::Store> store_;
@@ -82,6 +99,11 @@ private:
     std::deque<std::string> log_;
     int logSink_ = -1;
     bool started_ = false;
+    std::string storePath_;  // empty for a store in memory
+    std::vector<std::string> notices_;
+    bool damaged_ = false;
+    std::string damagedAside_;  // where a new game will move the damaged file
+    bool startOverAsked_ = false;
 };
 
 }  // namespace host

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     std::string script, dumpFile, store, sdkAuto = "complete";
     std::uint64_t seed = 1;
     double runSeconds = 10;
-    bool verbose = false;
+    bool verbose = false, reset = false;
     app.add_option("--script", script, "Scenario script to run (see the README for its commands)")->check(CLI::ExistingFile);
     app.add_option("--dump", dumpFile, "Write the final state as JSON to this file ('-' for standard output)");
     app.add_option("--seed", seed, "Seed of the game's random numbers")->check(host::kWholeNumber)->capture_default_str();
@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"complete", "close", "fail", "none"}))
         ->capture_default_str();
     app.add_option("--run", runSeconds, "Without a script: seconds of play to simulate")->check(CLI::NonNegativeNumber)->capture_default_str();
+    app.add_flag("--reset", reset, "Start a new game; the old save, damaged or not, is first moved aside (kept beside it)");
     app.add_flag("-v,--verbose", verbose, "Print the game's log lines to standard error");
     try {
         app.parse(argc, argv);
@@ -55,8 +56,9 @@ int main(int argc, char** argv) {
     }
 
     try {
-        host::Session session({store, seed, sdkAuto, false});
+        host::Session session({store, seed, sdkAuto, false, reset});
         session.verbose = verbose;
+        for (const std::string& notice : session.TakeNotices()) std::fprintf(stderr, "zarvello-sim: %s\n", notice.c_str());
         int code = 0;
         if (!script.empty()) {
             host::ScriptRunner runner(session);
@@ -68,7 +70,7 @@ int main(int argc, char** argv) {
             if (dumpFile.empty()) dumpFile = "-";
         }
         if (!dumpFile.empty()) {
-            std::string text = session.Dump().dump(2) + "\n";
+            std::string text = session.Dump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
             if (dumpFile == "-") {
                 std::fwrite(text.data(), 1, text.size(), stdout);
             } else {

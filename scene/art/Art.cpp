@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scene/art/Canvas2D.h"
+#include "scene/art/TutorialArt.h"
 
 namespace art {
 
@@ -837,11 +838,14 @@ const ProductDef kProducts[40] = {
 using Adder = std::function<void(engine::SpritePtr)>;
 
 // Makes a w x h pixel sprite drawn in design units that are `scale` pixels each.
+// Drawn on first use: only its size is known until then.
 engine::SpritePtr Draw(const std::string& name, int w, int h, float scale, const std::function<void(Canvas&)>& fn) {
-    Canvas c(w, h);
-    c.Scale(scale, scale);
-    fn(c);
-    return c.ToSprite(name);
+    return engine::Sprite::Lazy(name, w, h, [w, h, scale, fn] {
+        Canvas c(w, h);
+        c.Scale(scale, scale);
+        fn(c);
+        return std::move(c.Pixels());
+    });
 }
 
 void Cardboard(Canvas& c, float x, float y, float w, float h) {
@@ -1707,10 +1711,11 @@ void AddScene(const Adder& add) {
 
     const std::pair<const char*, std::uint32_t> buttons[4] = {
         {"green", 0x4cd964}, {"grey", 0xa8b2c4}, {"blue", 0x3d9bff}, {"orange", 0xff9a2e}};
-    for (const auto& [name, col] : buttons) {
+    for (const auto& [name, colour] : buttons) {
+        const std::uint32_t col = colour;  // a lambda may not capture a structured binding in clang 14
         add(Draw(std::string("button_") + name, 240, 96, 1, [col](Canvas& c) { ButtonFace(c, 240, 96, Hex(col), false); }));
         if (std::string(name) == "green" || std::string(name) == "grey")
-            add(Draw(std::string("button_") + name + "_pressed", 240, 96, 1, [col](Canvas& c) { ButtonFace(c, 240, 96, Hex(col), true); }));
+            add(Draw(std::string("button_") + name + "_pressed", 240, 96, 1, [col = col](Canvas& c) { ButtonFace(c, 240, 96, Hex(col), true); }));
     }
     add(Draw("panel", 256, 256, 2, Panel));
     add(Draw("panel_header", 400, 80, 2, PanelHeader));
@@ -1749,13 +1754,12 @@ void AddScene(const Adder& add) {
     add(Draw("floor_frame", 500, 170, 1, FloorFrame));
     add(Draw("cover", 480, 150, 1, Cover));
     add(Draw("firework", 128, 128, 2, Firework));
+    AddTutorialArt(add);
 }
 engine::SpritePtr DrawProduct(int i) {
     const ProductDef& d = kProducts[i];
-    Canvas c(static_cast<int>(std::ceil(d.w * kProductScale)), static_cast<int>(std::ceil(d.h * kProductScale)));
-    c.Scale(kProductScale, kProductScale);
-    d.draw(c);
-    return c.ToSprite(std::to_string(i));
+    return Draw(std::to_string(i), static_cast<int>(std::ceil(d.w * kProductScale)),
+                static_cast<int>(std::ceil(d.h * kProductScale)), kProductScale, d.draw);
 }
 
 }  // namespace
@@ -1765,7 +1769,7 @@ engine::SpritePtr Library::Get(const std::string& name) const {
     return it == sprites.end() ? nullptr : it->second;
 }
 
-Library DrawLibrary() {
+Library MakeLibrary() {
     Library lib;
     auto add = [&lib](engine::SpritePtr s) { lib.sprites[s->name] = std::move(s); };
     for (int i = 0; i < 40; ++i) add(DrawProduct(i));
@@ -1773,8 +1777,14 @@ Library DrawLibrary() {
     return lib;
 }
 
+Library DrawLibrary() {
+    Library lib = MakeLibrary();
+    for (const auto& [name, s] : lib.sprites) s->pixels();
+    return lib;
+}
+
 const Library& BuildLibrary() {
-    static const Library lib = DrawLibrary();
+    static const Library lib = MakeLibrary();
     return lib;
 }
 
@@ -1808,7 +1818,7 @@ bool WritePpmSheet(const std::string& path) {
     for (const Place& p : places)
         for (int sy = 0; sy < p.s->height; ++sy)
             for (int sx = 0; sx < p.s->width; ++sx) {
-                const std::uint8_t* s = &p.s->rgba[(static_cast<std::size_t>(sy) * p.s->width + sx) * 4];
+                const std::uint8_t* s = &p.s->pixels()[(static_cast<std::size_t>(sy) * p.s->width + sx) * 4];
                 std::uint8_t* d = &img[(static_cast<std::size_t>(p.y + sy) * kWidth + p.x + sx) * 3];
                 const int a = s[3];
                 for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>((s[k] * a + d[k] * (255 - a) + 127) / 255);

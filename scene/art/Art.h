@@ -1,5 +1,5 @@
 #pragma once
-// The game's pictures, drawn in code at start-up (see Canvas2D.h). Deterministic: every
+// The game's pictures, drawn in code (see Canvas2D.h), each on first use. Deterministic: every
 // build of the library yields the same bytes. Sizes are about twice the size on the
 // 540 x 960 canvas, except the backgrounds, which are drawn at canvas size.
 //
@@ -39,10 +39,11 @@ struct Library {
     engine::SpritePtr Get(const std::string& name) const;  // null if absent
 };
 
-// Draws everything once and keeps it; later calls return the same library.
+// The library, made once and kept: every sprite knows its size at once and is drawn
+// the first time its pixels are read. Later calls return the same library.
 const Library& BuildLibrary();
 
-// Draws a fresh library on every call (BuildLibrary caches the first one).
+// Draws a fresh library, every sprite at once, on every call.
 Library DrawLibrary();
 
 // Lays every sprite of the library on one contact sheet over a checker background and

@@ -427,11 +427,41 @@ Clip Music() {
 
 }  // namespace
 
+namespace {
+struct Recipe {
+    const char* name;
+    Clip (*make)();
+};
+const Recipe kRecipes[] = {
+    {"OpenPanel", OpenPanel},         {"ClosePanel", ClosePanel},
+    {"ButtonClick", ButtonClick},     {"OnLevelUp", OnLevelUp},
+    {"NotEnough", NotEnough},         {"BoosterActivated", BoosterActivated},
+    {"OnUpgrade", OnUpgrade},         {"OnFloorUnlocked", OnFloorUnlocked},
+    {"OnGotMoneyFromTruck", OnGotMoneyFromTruck}, {"RateMePanelAppear", RateMePanelAppear},
+    {"GetCoinsReward", GetCoinsReward}, {"OnVideoWatched", OnVideoWatched},
+    {"Music", Music},
+};
+}  // namespace
+
+const std::vector<std::string>& SoundNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const Recipe& r : kRecipes) out.push_back(r.name);
+        return out;
+    }();
+    return names;
+}
+
+Clip SynthesizeSound(const std::string& name) {
+    for (const Recipe& r : kRecipes)
+        if (name == r.name) return r.make();
+    return {};
+}
+
 std::vector<Clip> SynthesizeSounds() {
-    return {OpenPanel(),        ClosePanel(),          ButtonClick(),       OnLevelUp(),
-            NotEnough(),        BoosterActivated(),    OnUpgrade(),         OnFloorUnlocked(),
-            OnGotMoneyFromTruck(), RateMePanelAppear(), GetCoinsReward(),   OnVideoWatched(),
-            Music()};
+    std::vector<Clip> out;
+    for (const Recipe& r : kRecipes) out.push_back(r.make());
+    return out;
 }
 
 const std::vector<Clip>& BuildSounds() {

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Fails when an #include runs against the layers: hosts -> scene -> game -> engine, with
 # sdk beside game (it may use the engine only, and only scene and hosts may use it). The
-# hosts share one core folder; a host may use the core and itself, never another host.
-# The engine's tests see the engine only. SDL stays in the hosts.
+# hosts share one core folder; a host may use the core, the platform pieces
+# (hosts/posix: the engine's faces for one kind of system, using the engine only) and
+# itself, never another host. The engine's tests see the engine only. SDL stays in the
+# hosts.
 # Usage: scripts/ci/check-includes.sh [ROOT]   (prints every violation, then a summary)
 set -euo pipefail
 cd "${1:-$(dirname "$0")/../..}"
@@ -18,6 +20,7 @@ layer_of() {
         game/*) REPLY=game ;;
         scene/*) REPLY=scene ;;
         "$core"/*) REPLY=core ;;
+        hosts/posix/*) REPLY=platform ;;
         hosts/*) REPLY=${1#hosts/}; REPLY="host:${REPLY%%/*}" ;;
         tests/engine/*) REPLY=engine-tests ;;
         *) REPLY=other ;;
@@ -34,8 +37,9 @@ allowed() {
         sdk) [[ "$to" =~ ^(sdk|engine)$ ]] ;;
         game) [[ "$to" =~ ^(game|engine)$ ]] ;;
         scene) [[ "$to" =~ ^(scene|game|sdk|engine)$ ]] ;;
-        core) [[ "$to" =~ ^(core|scene|game|sdk|engine)$ ]] ;;
-        host:*) [[ "$to" == "$from" || "$to" =~ ^(core|scene|game|sdk|engine)$ ]] ;;
+        platform) [[ "$to" =~ ^(platform|engine)$ ]] ;;
+        core) [[ "$to" =~ ^(core|platform|scene|game|sdk|engine)$ ]] ;;
+        host:*) [[ "$to" == "$from" || "$to" =~ ^(core|platform|scene|game|sdk|engine)$ ]] ;;
         engine-tests) [ "$to" = engine ] ;;
         *) true ;;
     esac
@@ -54,7 +58,7 @@ while IFS= read -r file; do
                 echo "$file:$line: $from code may not include \"$target\""
                 bad=$((bad + 1))
             fi
-        elif [[ "$text" =~ \#include[[:space:]]*\<SDL ]] && [[ "$from" =~ ^(engine|sdk|game|scene|core)$ ]]; then
+        elif [[ "$text" =~ \#include[[:space:]]*\<SDL ]] && [[ "$from" =~ ^(engine|sdk|game|scene|core|platform)$ ]]; then
             echo "$file:$line: $from code may not include SDL"
             bad=$((bad + 1))
         fi

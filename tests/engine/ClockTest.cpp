@@ -261,7 +261,15 @@ private:
     std::optional<std::string> old_;
 };
 
+// Emscripten's C library takes the zone from the JavaScript host, never from TZ.
+#ifdef __EMSCRIPTEN__
+#define ZV_SKIP_WITHOUT_TZ() GTEST_SKIP() << "the zone cannot be set from TZ under emscripten"
+#else
+#define ZV_SKIP_WITHOUT_TZ() (void)0
+#endif
+
 TEST(SystemClock, FollowsTheZoneIncludingSummerTime) {
+    ZV_SKIP_WITHOUT_TZ();
     ZoneScope zone("EST5EDT,M3.2.0,M11.1.0");
     SystemClock clock;
     struct Case {
@@ -280,6 +288,7 @@ TEST(SystemClock, FollowsTheZoneIncludingSummerTime) {
 }
 
 TEST(SystemClock, NowIsTheRealTimeInBothForms) {
+    ZV_SKIP_WITHOUT_TZ();
     ZoneScope zone("XYZ-8");  // eight hours east, no summer time
     SystemClock clock;
     const std::int64_t before = ::time(nullptr);

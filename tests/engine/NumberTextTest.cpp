@@ -143,6 +143,13 @@ TEST(NumberText, ParsesDoubles) {
         {7, "007"},
         {5e-324, "4.94065645841247E-324"},
         {DBL_MAX, "1.7976931348623157E+308"},
+        // Too large for a double: the largest finite value of the sign, not infinity
+        // (the first is what FormatGeneral writes for DBL_MAX).
+        {DBL_MAX, "1.79769313486232E+308"},
+        {-DBL_MAX, "-1.79769313486232E+308"},
+        {DBL_MAX, "1e400"},
+        {-DBL_MAX, "-1e400"},
+        {DBL_MAX, "0.001e99999999999"},
         {0, "1e-400"},  // too small reads as zero
         {0, "0e999999999999999999999"},
         {kInf, "Infinity"},
@@ -161,12 +168,21 @@ TEST(NumberText, ParsesDoubles) {
     EXPECT_TRUE(std::signbit(ParseDouble("-1e-400")));
 }
 
+TEST(NumberText, EveryFiniteDoubleWrittenReadsBackFinite) {
+    // The save writes 15 digits; near the top of the range they round beyond it.
+    for (double x : {DBL_MAX, -DBL_MAX, std::nextafter(DBL_MAX, 0.0), 1.7976931348623e308, DBL_MIN, 5e-324}) {
+        const double back = ParseDouble(FormatGeneral(x));
+        EXPECT_TRUE(std::isfinite(back)) << FormatGeneral(x);
+        EXPECT_EQ(std::signbit(back), std::signbit(x)) << FormatGeneral(x);
+        EXPECT_NEAR(back / x, 1.0, 1e-14) << FormatGeneral(x);
+    }
+}
+
 TEST(NumberText, RefusedDoublesReadAsZero) {
     const char* cases[] = {
         "", " ", "abc", ".", "+", "-", "e5", ".e5", "1e", "1e+", "1e-", "--1", "+-1", "1 2", "12abc",
         "1.2.3", "1,000", "1,5", "0x10", "0x1p3", "1_000", "1.0f", "1e5.5", "inf", "Inf", "infinity",
         "+Infinity", "-infinity", "nan", "-NaN", "Infinity1",
-        "1e400", "-1e400", "1.79769313486232E+308",  // too large: refused, not infinity
         "\xd9\xa1",  // a non-ASCII digit
     };
     for (const char* text : cases) {

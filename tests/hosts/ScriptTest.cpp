@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "support/TempDir.h"
+
 #include "hosts/headless/Script.h"
 #include "hosts/headless/Session.h"
 
@@ -113,4 +117,27 @@ TEST(Script, SelectorsReachStateStoreAndObjects) {
     EXPECT_EQ(*Select(dump, {"exists", "Canvas/Z"}, err), false);
     EXPECT_FALSE(Select(dump, {"text", "Canvas"}, err));
     EXPECT_FALSE(Select(dump, {"sdk.calls.5"}, err));
+}
+
+TEST(Script, TextThatIsNotUtf8IsReportedNotFatal) {
+    struct Case {
+        const char* text;
+        int code;
+    };
+    const Case cases[] = {
+        {"store text K \"\xff\xfe\"\nexpect store K == \"x\"\n", 1},
+        {"store text K \"\xff\"\nexpect store K != \"x\"\n", 0},
+        {"store text K \"ok\xc3\"\nstart\nframes 1\nexpect store K contains \"ok\"\n", 0},
+        {"store text K \"\xff\"\nexpect store K > 3\n", 1},
+    };
+    for (const Case& c : cases) {
+        Session s({"memory", 1, "complete", false});
+        EXPECT_EQ(RunText(c.text, s), c.code) << c.text;
+    }
+    TempDir dir{"zv-script"};
+    Session s({"memory", 1, "complete", false});
+    EXPECT_EQ(RunText("store text K \"\xff\"\ndump " + dir.path + "/out.json\n", s), 0);
+    std::ifstream in(dir.path + "/out.json", std::ios::binary);
+    const std::string out{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(out.find("\"K\": \"\xef\xbf\xbd\""), std::string::npos);  // U+FFFD
 }

@@ -42,7 +42,7 @@ const Tile kTiles[] = {{"wall0", true, true}, {"wall1", true, true},     {"wall2
                        {"wall3", true, true}, {"wall4", true, true},     {"wall5", true, true},
                        {"ground", true, true}, {"conveyor", true, false}, {"lift", false, true}};
 
-double Alpha(const engine::Sprite& s, int x, int y) { return s.rgba[(static_cast<std::size_t>(y) * s.width + x) * 4 + 3] / 255.0; }
+double Alpha(const engine::Sprite& s, int x, int y) { return s.pixels()[(static_cast<std::size_t>(y) * s.width + x) * 4 + 3] / 255.0; }
 
 // Mean absolute RGB difference between two pixel lines of a sprite (columns or rows).
 double LineDiff(const engine::Sprite& s, bool columns, int a, int b) {
@@ -51,7 +51,7 @@ double LineDiff(const engine::Sprite& s, bool columns, int a, int b) {
     for (int i = 0; i < n; ++i) {
         const std::size_t pa = columns ? (static_cast<std::size_t>(i) * s.width + a) : (static_cast<std::size_t>(a) * s.width + i);
         const std::size_t pb = columns ? (static_cast<std::size_t>(i) * s.width + b) : (static_cast<std::size_t>(b) * s.width + i);
-        for (int k = 0; k < 3; ++k) d += std::abs(s.rgba[pa * 4 + k] - s.rgba[pb * 4 + k]);
+        for (int k = 0; k < 3; ++k) d += std::abs(s.pixels()[pa * 4 + k] - s.pixels()[pb * 4 + k]);
     }
     return d / (n * 3 * 255.0);
 }
@@ -75,7 +75,7 @@ Thumb MakeThumb(const engine::Sprite& s) {
                     const int py = static_cast<int>((y + (sy + 0.5) / 4 - oy) * scale);
                     double a = 0, c[3] = {0.5, 0.5, 0.5};
                     if (px >= 0 && py >= 0 && px < s.width && py < s.height) {
-                        const std::uint8_t* p = &s.rgba[(static_cast<std::size_t>(py) * s.width + px) * 4];
+                        const std::uint8_t* p = &s.pixels()[(static_cast<std::size_t>(py) * s.width + px) * 4];
                         a = p[3] / 255.0;
                         for (int k = 0; k < 3; ++k) c[k] = p[k] / 255.0 * a + 0.5 * (1 - a);
                     }
@@ -105,12 +105,12 @@ double ColourDistance(const Thumb& a, const Thumb& b) {
 double ChangedShare(const engine::Sprite& a, const engine::Sprite& b) {
     if (a.width != b.width || a.height != b.height) return 1;
     std::size_t changed = 0;
-    for (std::size_t i = 0; i < a.rgba.size(); i += 4) {
+    for (std::size_t i = 0; i < a.pixels().size(); i += 4) {
         int d = 0;
-        for (int k = 0; k < 4; ++k) d = std::max(d, std::abs(a.rgba[i + k] - b.rgba[i + k]));
+        for (int k = 0; k < 4; ++k) d = std::max(d, std::abs(a.pixels()[i + k] - b.pixels()[i + k]));
         if (d > 24) ++changed;
     }
-    return static_cast<double>(changed) / (a.rgba.size() / 4);
+    return static_cast<double>(changed) / (a.pixels().size() / 4);
 }
 
 TEST(ArtLibrary, EveryRequiredSpriteIsPresentWellFormedAndVisible) {
@@ -122,7 +122,7 @@ TEST(ArtLibrary, EveryRequiredSpriteIsPresentWellFormedAndVisible) {
         EXPECT_EQ(s->name, name);
         ASSERT_GT(s->width, 0);
         ASSERT_GT(s->height, 0);
-        ASSERT_EQ(s->rgba.size(), static_cast<std::size_t>(s->width) * s->height * 4);
+        ASSERT_EQ(s->pixels().size(), static_cast<std::size_t>(s->width) * s->height * 4);
         std::size_t solid = 0;
         for (int y = 0; y < s->height; ++y)
             for (int x = 0; x < s->width; ++x) solid += Alpha(*s, x, y) > 0.5;
@@ -140,7 +140,7 @@ TEST(ArtLibrary, TiledBackgroundsAreOpaqueAndJoinSeamlessly) {
         const engine::SpritePtr s = lib.Get(t.name);
         ASSERT_NE(s, nullptr);
         if (t.opaque) {
-            for (std::size_t i = 3; i < s->rgba.size(); i += 4) ASSERT_EQ(s->rgba[i], 255);
+            for (std::size_t i = 3; i < s->pixels().size(); i += 4) ASSERT_EQ(s->pixels()[i], 255);
         }
         // The last line followed by the first must look like any two neighbouring lines.
         const int n = t.horizontal ? s->width : s->height;
@@ -151,7 +151,7 @@ TEST(ArtLibrary, TiledBackgroundsAreOpaqueAndJoinSeamlessly) {
     for (const char* name : {"sky", "cover"}) {
         const engine::SpritePtr s = lib.Get(name);
         ASSERT_NE(s, nullptr);
-        for (std::size_t i = 3; i < s->rgba.size(); i += 4) ASSERT_EQ(s->rgba[i], 255) << name;
+        for (std::size_t i = 3; i < s->pixels().size(); i += 4) ASSERT_EQ(s->pixels()[i], 255) << name;
     }
 }
 
@@ -211,7 +211,7 @@ TEST(ArtLibrary, DrawingIsDeterministicAndCached) {
         EXPECT_NE(s.get(), t.get());
         EXPECT_EQ(s->width, t->width) << name;
         EXPECT_EQ(s->height, t->height) << name;
-        EXPECT_TRUE(s->rgba == t->rgba) << name;
+        EXPECT_TRUE(s->pixels() == t->pixels()) << name;
     }
     EXPECT_EQ(&art::BuildLibrary(), &art::BuildLibrary());
     EXPECT_EQ(art::BuildLibrary().Get("coin").get(), art::BuildLibrary().Get("coin").get());

@@ -135,6 +135,8 @@ TEST(GameScene, NewGameWaitsForTheFirstChoice) {
 
 TEST(GameScene, DebugGrantsAndLevelJumpsReachTheGame) {
     Scene s;
+    s.rt.Step(1.f / 60);  // the welcome shows on the first frame and holds game time still
+    s.Press("Canvas/Tutorial/Step0/Card/Start");
     s.Press("Canvas/DebugToggle");
     s.Press("Canvas/Debug/Body/Coins0");
     EXPECT_EQ(GameManager::GM->coins, 5e4);

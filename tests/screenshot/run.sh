@@ -54,7 +54,7 @@ if [ "$code" != 2 ] || [ "$(printf '%s\n' "$err" | wc -l)" != 1 ] || [[ "$err" !
 fi
 "$bin" --version | grep -q '^zarvello [0-9]' || { echo "--version prints no version" >&2; status=1; }
 
-python3 "$here/check.py" "$out/new-game.png" "$out/new-game.json" --name new-game || status=1
+python3 "$here/check.py" "$out/new-game.png" "$out/new-game.json" --name new-game --expect-text "欢迎，新老板！" || status=1
 python3 "$here/check.py" "$out/video.png" "$out/video.json" --name video --expect-text "看完视频即可获得奖励" || status=1
 python3 "$here/check.py" "$out/floors.png" "$out/floors.json" --name floors --floors 3 || status=1
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Store.h"
 #include "game/ads/AdsMgr.h"
@@ -200,14 +201,45 @@ TEST(AdsMgr, RewardsOnlyOnCompletion) {
     }
 }
 
-TEST(AdsMgr, CompletionStaysRegisteredAndCloseRunsOnce) {
-    Fixture f("none");
-    f.AskReward();
-    f.Report("onAdComplete", R"({"type":"","param":"101","msg":""})");
-    f.Report("onAdComplete", R"({"type":"","param":"101","msg":""})");
-    EXPECT_EQ(f.rewards, 2);  // a repeated report runs the same action again
-    EXPECT_TRUE(f.ads->isRequestAble);
+TEST(AdsMgr, OneRewardPerRequestWhateverTheSdkRepeatsOrDelays) {
+    // r: a rewarded request; c: a completion report for 101; w: 10.1 s pass (the lock reopens).
+    struct Case {
+        const char* name;
+        const char* events;
+        int rewards;
+        int ignored;  // completions no request waited for
+    };
+    const Case cases[] = {
+        {"one request, one report", "rc", 1, 0},
+        {"a repeated report", "rcc", 1, 1},
+        {"ten reports of one video", "rcccccccccc", 1, 9},
+        {"a report before any request", "c", 0, 1},
+        {"a late report, nothing asked since", "rwc", 1, 0},
+        {"a late report while the player has asked again", "rwrcc", 1, 1},
+        {"a request dropped by the lock, then two reports", "rrcc", 1, 1},
+        {"interleaved requests and reports", "rcrcrcc", 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f("none");
+        int ignored = 0;
+        const int sink = engine::Log::AddSink([&](engine::LogLevel level, const std::string& line) {
+            if (level == engine::LogLevel::Warning && line.find("no request waits for it") != std::string::npos) ++ignored;
+        });
+        for (const char* e = c.events; *e; ++e) {
+            if (*e == 'r') f.AskReward();
+            if (*e == 'c') f.Report("onAdComplete", R"({"type":"","param":"101","msg":""})");
+            if (*e == 'w') f.Run(10.1f);
+        }
+        engine::Log::RemoveSink(sink);
+        EXPECT_EQ(f.rewards, c.rewards);
+        EXPECT_EQ(ignored, c.ignored);
+        EXPECT_TRUE(f.ads->isRequestAble);
+    }
+}
 
+TEST(AdsMgr, CloseRunsOnceAndShowAndFailureStay) {
+    Fixture f("none");
     int closes = 0, shows = 0;
     f.ads->RequestNativeInterstitialAd([&] { ++closes; });
     f.Report("onAdClose", R"({"type":"","param":"16","msg":""})");
@@ -222,7 +254,7 @@ TEST(AdsMgr, CompletionStaysRegisteredAndCloseRunsOnce) {
     f.Report("onAdFailed", R"({"param":"17"})");     // failure runs the close action; the entry stays
     f.Report("onAdFailed", R"({"param":"17"})");
     EXPECT_EQ(closes, 3);
-    EXPECT_EQ(f.rewards, 2);
+    EXPECT_EQ(f.rewards, 0);
 }
 
 TEST(AdsMgr, MalformedReportsAreIgnored) {

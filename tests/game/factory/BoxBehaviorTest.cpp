@@ -86,11 +86,8 @@ TEST(BoxBehavior, PackedExactlyOnceOnTheFirstConveyorFrameAtOrLeftOfThirty) {
         EXPECT_NEAR(samples[packed].size.y, 31.011f, 1e-4f);
         for (std::size_t i = packed; i < samples.size(); ++i)
             EXPECT_TRUE(samples[i].sprite == "box_packed" || samples[i].sprite == "box_lift");
-        int packerPlays = 0, workerPlays = 0;
-        for (auto& h : f.Machine(0)->machineryBoxPacker->history) packerPlays += h == "play:MachineryBoxPacker";
-        for (auto& h : f.Machine(0)->workerObject->GetComponent<engine::Animator>()->history) workerPlays += h == "play:WorkerPackerworker0";
-        EXPECT_EQ(packerPlays, 1);
-        EXPECT_EQ(workerPlays, 1);
+        EXPECT_EQ(f.Machine(0)->machineryBoxPacker->plays("MachineryBoxPacker"), 1);
+        EXPECT_EQ(f.Machine(0)->workerObject->GetComponent<engine::Animator>()->plays("WorkerPackerworker0"), 1);
     }
 }
 

@@ -45,9 +45,7 @@ struct Factory : MiniGame {
     std::vector<BoxBehavior*> LiftBoxes() const { return BoxesUnder(lift); }
     // Boxes made so far: the machine plays its state once per box.
     int Made(int i) const {
-        int n = 0;
-        for (auto& h : Machine(i)->machinery->GetComponent<engine::Animator>()->history) n += h == "play:Machinery";
-        return n;
+        return Machine(i)->machinery->GetComponent<engine::Animator>()->plays("Machinery");
     }
     // A floor whose timer no longer makes boxes, so a test can place its own.
     BoxBehavior* OneBox(int i = 0) {

@@ -91,8 +91,7 @@ TEST(ProductionLoop, TwoMinutesOfPlayDeliverEveryBoxOnceAndEverySaveLoadsBack) {
         auto* line = floor->Find("FLOOR0")->GetComponent<WorkerMachineryBehavior>();
 
         // Boxes made this frame.
-        int made = 0;
-        for (auto& h : line->machinery->GetComponent<engine::Animator>()->history) made += h == "play:Machinery";
+        int made = line->machinery->GetComponent<engine::Animator>()->plays("Machinery");
         while (static_cast<int>(madeAt.size()) < made) madeAt.push_back(frame);
         for (engine::GameObject* root : {line->rootBoxesSapwn.get(), gm.liftForAllBoxes.get()})
             for (auto& child : root->children()) {
@@ -101,8 +100,7 @@ TEST(ProductionLoop, TwoMinutesOfPlayDeliverEveryBoxOnceAndEverySaveLoadsBack) {
                 if (!known && !child->IsDestroyed()) boxes.push_back({child.get(), b, child->localPosition.x});
             }
         // Packing and arrival of each box; the packer plays once per packed box.
-        int packerPlays = 0, packed = 0;
-        for (auto& h : line->machineryBoxPacker->history) packerPlays += h == "play:MachineryBoxPacker";
+        int packerPlays = line->machineryBoxPacker->plays("MachineryBoxPacker"), packed = 0;
         for (auto& t : boxes) {
             if (!t.box) continue;
             if (!t.obj || t.obj->IsDestroyed()) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <optional>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -20,8 +22,19 @@ using fixture::MiniGame;
 // Log lines written while it lives.
 struct LogCapture {
     std::vector<std::string> lines;
+    std::vector<engine::LogLevel> levels;
     int id;
-    LogCapture() : id(engine::Log::AddSink([this](engine::LogLevel, const std::string& l) { lines.push_back(l); })) {}
+    LogCapture()
+        : id(engine::Log::AddSink([this](engine::LogLevel level, const std::string& l) {
+              lines.push_back(l);
+              levels.push_back(level);
+          })) {}
+    // The level of the first line holding part.
+    std::optional<engine::LogLevel> LevelOf(const std::string& part) const {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].find(part) != std::string::npos) return levels[i];
+        return std::nullopt;
+    }
     ~LogCapture() { engine::Log::RemoveSink(id); }
     bool Has(const std::string& part) const {
         for (auto& l : lines)
@@ -157,7 +170,8 @@ TEST(SaveManagerLoad, RestoresFloorsTracksCoinsLevelRateAndOffer) {
                    {"Workers", "1,2,"},
                    {"Walls", "2,0,"},
                    {"Exp", "250.5"},
-                   {"OfflineEarningsOneSecond", "7.5"}});
+                   {"OfflineEarningsOneSecond", "7.5"},
+                   {"QuitTime", std::to_string(SaveManager::QuitTimeValue(engine::DateTime::FromCivil(2026, 12, 23, 10)))}});
     EXPECT_EQ(g.gm->openFloors, 2);
     EXPECT_EQ(g.gm->coins, 500);
     EXPECT_EQ(g.gm->offlineEarningsOneSecond, 7.5);
@@ -190,7 +204,8 @@ TEST(SaveManagerLoad, RestoresFloorsTracksCoinsLevelRateAndOffer) {
     DebugSavePanel& loaded = *g.gm->debugSavePanel->loadedSave;
     EXPECT_EQ(loaded.save1->text, "500=0=0=2,运货=7,FLOOR1=3,\nConvertCoins = 500");
     EXPECT_EQ(loaded.save3->text, "Lvl = 4 , Exp = 250.5");
-    // The offer for the one second the load assumes: a tenth of the rate.
+    // The offer for the one second the load assumes: a tenth of the rate. The start-up's
+    // resume measures no absence here (the save is from this very moment).
     EXPECT_EQ(g.offline->freeCoins, 0.75);
     EXPECT_EQ(g.offline->adsCoins, 1.5);
     EXPECT_EQ(g.offline->adsButton->text, NumberSystem::Output(1.5) + "\n(Ads)");
@@ -211,7 +226,8 @@ TEST(SaveManagerLoad, NumbersRoundTripThroughTheirTextForms) {
         {1234.5, "1234.5", 1234.5},
         {1e15, "1E+15", 1e15},
         {123456789012345678.0, "1.23456789012346E+17", 1.23456789012346e17},
-        {-66, "-66", -66},
+        // The top of the range is written rounded beyond it and read back as the top.
+        {DBL_MAX, "1.79769313486232E+308", DBL_MAX},
         {0.0001, "0.0001", 0.0001},
         {0.00001234, "1.234E-05", 1.234e-5},
     };
@@ -347,6 +363,34 @@ TEST(SaveManagerLoad, BadStoredDataIsLoggedAndPlayGoesOn) {
         {"no level", with(floors3, {{"Save", "0=0=0=1,"}}), "level 0 is outside", [](Game& g) {
              EXPECT_EQ(g.lvl->currentLvl, 1);
          }},
+        {"fewer products than floors", with({{"Products", "1,"}, {"Workers", "0,0,"}, {"Walls", "0,0,"}}, {{"Save", "0=0=0=2,"}}),
+         "break getsavedProducts.Length = 1 i = 1", [](Game& g) {
+             EXPECT_TRUE(g.Machine(0)->enabled());
+             EXPECT_FALSE(g.Machine(1)->enabled());
+         }},
+        {"coins not a number", with(floors3, {{"Save", "NaN=0=0=1,"}}), "a coin balance of \"NaN\"", [](Game& g) {
+             EXPECT_EQ(g.gm->coins, 0);
+         }},
+        {"infinite coins", with(floors3, {{"Save", "Infinity=0=0=1,"}}), "a coin balance of \"Infinity\"", [](Game& g) {
+             EXPECT_EQ(g.gm->coins, 0);
+         }},
+        {"negative coins", with(floors3, {{"Save", "-2748588=0=0=1,"}}), "a coin balance of \"-2748588\"", [](Game& g) {
+             EXPECT_EQ(g.gm->coins, 0);
+         }},
+        {"unreadable coins", with(floors3, {{"Save", "12abc=0=0=1,"}}), "a coin balance of \"12abc\"", [](Game& g) {
+             EXPECT_EQ(g.gm->coins, 0);
+         }},
+        {"rate not a number", with(floors3, {{"Save", "5=0=0=1,"}, {"OfflineEarningsOneSecond", "NaN"}}), "an income rate of \"NaN\"",
+         [](Game& g) {
+             EXPECT_EQ(g.gm->offlineEarningsOneSecond, 0);
+             EXPECT_EQ(g.gm->coins, 5);
+         }},
+        {"negative experience", with(floors3, {{"Save", "5=0=0=1,"}, {"Exp", "-Infinity"}}), "an experience of \"-Infinity\"",
+         [](Game& g) { EXPECT_EQ(g.lvl->currentExp, 0); }},
+        {"stored value not a number", with(floors3, {{"Save", "0=3=NaN=1,"}}), "a stored value of \"NaN\"", [](Game& g) {
+             ASSERT_EQ(g.gm->storageBoxesProfits.size(), 3u);
+             EXPECT_EQ(g.gm->storageBoxesProfits[0], 0);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -354,10 +398,12 @@ TEST(SaveManagerLoad, BadStoredDataIsLoggedAndPlayGoesOn) {
         if (std::string(c.name) != "no level") store->SetInt("Lvl", 1);
         LogCapture log;
         Game g(store, c.texts);
-        EXPECT_TRUE(log.Has(c.logLine)) << c.logLine;
+        // Every repair of stored data is a warning.
+        EXPECT_EQ(log.LevelOf(c.logLine), engine::LogLevel::Warning) << c.logLine;
         c.check(g);
         g.Frames(600);  // ten seconds of play: boxes, a truck, a save
         EXPECT_GT(g.rt.time().frameCount, 0);
+        EXPECT_TRUE(std::isfinite(g.gm->coins) && g.gm->coins >= 0) << g.gm->coins;
     }
 }
 

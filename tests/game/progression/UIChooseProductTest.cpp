@@ -200,9 +200,6 @@ TEST(ChoiceUnlock, AProductUnlockLiftsTheProductPageLocksForThisOpeningOnly) {
 TEST(ChoiceFinish, StoresThePicksOpensTheFloorAndRenewsThePool) {
     FloorGame g;
     engine::Store& store = g.rt.store();
-    store.SetString("Products", "3,");
-    store.SetString("Workers", "1,");
-    store.SetString("Walls", "0,");
     std::vector<std::string> log;
     int sink = engine::Log::AddSink([&](engine::LogLevel, const std::string& line) { log.push_back(line); });
     g.Boot();
@@ -217,11 +214,11 @@ TEST(ChoiceFinish, StoresThePicksOpensTheFloorAndRenewsThePool) {
     g.panel->FinishChoice();
     engine::Log::RemoveSink(sink);
 
-    EXPECT_EQ(store.GetString("Products"), "3," + product + ",");
-    EXPECT_EQ(store.GetString("Workers"), "1,3,");
-    EXPECT_EQ(store.GetString("Walls"), "0,2,");
-    EXPECT_NE(std::find(log.begin(), log.end(), " ChoiceTYPE = Products = 3," + product + ","), log.end());
-    EXPECT_NE(std::find(log.begin(), log.end(), " ChoiceTYPE = Walls = 0,2,"), log.end());
+    EXPECT_EQ(store.GetString("Products"), product + ",");
+    EXPECT_EQ(store.GetString("Workers"), "3,");
+    EXPECT_EQ(store.GetString("Walls"), "2,");
+    EXPECT_NE(std::find(log.begin(), log.end(), " ChoiceTYPE = Products = " + product + ","), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), " ChoiceTYPE = Walls = 2,"), log.end());
     EXPECT_EQ(g.Machine(0)->spriteBox->name, product);
     EXPECT_EQ(g.Machine(0)->worker->spriteName(), "worker3");
     EXPECT_EQ(g.Machine(0)->wall->spriteName(), "wall2");

@@ -18,16 +18,21 @@
 
 #include <gtest/gtest.h>
 
+#include "support/StoreBehaviour.h"
 #include "support/TempDir.h"
 
 #include "engine/Log.h"
 #include "engine/SqliteStore.h"
 #include "engine/Store.h"
+#include "hosts/posix/PosixFiles.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
+
+// The store's files are the host's business; these tests run on the POSIX one.
+const bool kPosix = (host::InstallPosixFiles(), true);
 
 unsigned Mode(const std::string& path) {
     struct stat st {};
@@ -51,13 +56,8 @@ std::unique_ptr<SqliteStore> MustOpen(const std::string& path) {
     return store;
 }
 
-// Both backends behind one face; Reopen is where the SQLite one proves that
-// values live in the file, not in the object.
-struct MemoryBackend {
-    std::unique_ptr<Store> store = std::make_unique<MemoryStore>();
-    void Reopen() {}
-};
-
+// Reopen is where the SQLite backend proves that values live in the file, not
+// in the object.
 struct SqliteBackend {
     TempDir dir{"zv-store"};
     std::string path = dir.path + "/save.db";
@@ -68,237 +68,11 @@ struct SqliteBackend {
     }
 };
 
-template <typename Backend>
-class StoreBehaviour : public ::testing::Test {
-protected:
-    Backend backend;
-    Store& store() { return *backend.store; }
-    void Reopen() {
-        backend.Reopen();
-        ASSERT_NE(backend.store, nullptr);
-    }
-};
+}  // namespace
 
-using Backends = ::testing::Types<MemoryBackend, SqliteBackend>;
-class BackendNames {
-public:
-    template <typename T>
-    static std::string GetName(int) {
-        return std::is_same_v<T, MemoryBackend> ? "Memory" : "Sqlite";
-    }
-};
-TYPED_TEST_SUITE(StoreBehaviour, Backends, BackendNames);
+INSTANTIATE_TYPED_TEST_SUITE_P(Sqlite, StoreBehaviour, SqliteBackend);
 
-const std::int32_t kInts[] = {0, 1, -1, 1000000, std::numeric_limits<std::int32_t>::max(),
-                              std::numeric_limits<std::int32_t>::min()};
-const float kFloats[] = {0.0f, -0.0f, 1.11f, -2.5f, FLT_MAX, FLT_MIN, FLT_TRUE_MIN, 16777217.0f,
-                         std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-                         std::numeric_limits<float>::quiet_NaN()};
-const std::string kTexts[] = {
-    "",
-    "150=3=30=2,运货=4,FLOOR0=10,FLOOR1=0,",
-    std::string("nul\0inside", 10),
-    "'); DROP TABLE entries; --",
-    std::string(200, 'x') + "\n\t\"",
-};
-// Keys a naive backend might mangle: empty, quotes, spaces, non-ASCII.
-const std::string kKeys[] = {"", "Save", "it's", "with space", "运货", "FLOOR0"};
-
-bool SameFloat(float a, float b) {
-    if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);  // keeps -0 apart from 0
-}
-
-TYPED_TEST(StoreBehaviour, EveryTypeRoundTripsAndSurvivesReopen) {
-    Store& s = this->store();
-    int n = 0;
-    for (std::int32_t v : kInts) s.SetInt("i" + std::to_string(n++), v);
-    n = 0;
-    for (float v : kFloats) s.SetFloat("f" + std::to_string(n++), v);
-    n = 0;
-    for (const auto& v : kTexts) s.SetString("s" + std::to_string(n++), v);
-    n = 0;
-    for (const auto& k : kKeys) s.SetInt(k, 100 + n++);
-
-    for (int pass = 0; pass < 2; ++pass) {
-        SCOPED_TRACE(pass == 0 ? "before reopen" : "after reopen");
-        Store& r = this->store();
-        n = 0;
-        for (std::int32_t v : kInts) EXPECT_EQ(r.GetInt("i" + std::to_string(n++), 7), v);
-        n = 0;
-        for (float v : kFloats) {
-            float got = r.GetFloat("f" + std::to_string(n++), 7);
-            EXPECT_TRUE(SameFloat(got, v)) << "stored " << v << ", read " << got;
-        }
-        n = 0;
-        for (const auto& v : kTexts) EXPECT_EQ(r.GetString("s" + std::to_string(n++), "?"), v);
-        n = 0;
-        for (const auto& k : kKeys) EXPECT_EQ(r.GetInt(k), 100 + n++) << "key '" << k << "'";
-        this->Reopen();
-    }
-}
-
-TYPED_TEST(StoreBehaviour, ReadingAnotherTypeGivesTheCallersDefault) {
-    Store& s = this->store();
-    s.SetInt("int", 5);
-    s.SetFloat("float", 1.5f);
-    s.SetString("text", "12");  // even a text that looks like a number
-    this->Reopen();
-    Store& r = this->store();
-    EXPECT_EQ(r.GetFloat("int", -3.f), -3.f);
-    EXPECT_EQ(r.GetString("int", "d"), "d");
-    EXPECT_EQ(r.GetInt("float", -3), -3);
-    EXPECT_EQ(r.GetString("float", "d"), "d");
-    EXPECT_EQ(r.GetInt("text", -3), -3);
-    EXPECT_EQ(r.GetFloat("text", -3.f), -3.f);
-
-    // A new type replaces the old value entirely.
-    r.SetFloat("int", 2.5f);
-    EXPECT_EQ(r.GetInt("int", -3), -3);
-    EXPECT_EQ(r.GetFloat("int"), 2.5f);
-    EXPECT_TRUE(r.HasKey("int"));
-}
-
-TYPED_TEST(StoreBehaviour, MissingAndDeletedKeysReadAsDefaults) {
-    Store& s = this->store();
-    EXPECT_FALSE(s.HasKey("coins"));
-    EXPECT_EQ(s.GetInt("coins", 42), 42);
-    EXPECT_EQ(s.GetFloat("coins", 4.5f), 4.5f);
-    EXPECT_EQ(s.GetString("coins", "none"), "none");
-    EXPECT_EQ(s.GetInt("coins"), 0);
-    EXPECT_EQ(s.GetString("coins"), "");
-
-    s.SetInt("coins", 10);
-    s.SetString("other", "stays");
-    EXPECT_TRUE(s.HasKey("coins"));
-    s.DeleteKey("coins");
-    s.DeleteKey("never-set");  // harmless
-    this->Reopen();
-    Store& r = this->store();
-    EXPECT_FALSE(r.HasKey("coins"));
-    EXPECT_EQ(r.GetInt("coins", 42), 42);
-    EXPECT_EQ(r.GetString("other"), "stays");
-}
-
-TYPED_TEST(StoreBehaviour, DeleteAllEmptiesTheStore) {
-    Store& s = this->store();
-    s.SetInt("a", 1);
-    s.SetFloat("b", 2);
-    s.SetString("c", "3");
-    s.DeleteAll();
-    this->Reopen();
-    Store& r = this->store();
-    EXPECT_TRUE(r.Entries().empty());
-    for (const char* k : {"a", "b", "c"}) EXPECT_FALSE(r.HasKey(k)) << k;
-    r.SetInt("a", 9);  // still usable
-    EXPECT_EQ(r.GetInt("a"), 9);
-}
-
-TYPED_TEST(StoreBehaviour, EntriesListEveryValueSortedByKey) {
-    Store& s = this->store();
-    s.SetString("b", "bee");
-    s.SetInt("a", 1);
-    s.SetFloat("C", 0.25f);
-    s.SetInt("aa", -2);
-    s.SetString("", "empty key");
-    s.SetInt("b", 3);  // overwrite with another type
-    const std::vector<StoreEntry> expected = {
-        {"", StoreType::String, std::string("empty key")},
-        {"C", StoreType::Float, 0.25f},
-        {"a", StoreType::Int, 1},
-        {"aa", StoreType::Int, -2},
-        {"b", StoreType::Int, 3},
-    };
-    EXPECT_EQ(s.Entries(), expected);
-    this->Reopen();
-    EXPECT_EQ(this->store().Entries(), expected);
-}
-
-// How a transaction ends, and whether its writes should then be there.
-struct Ending {
-    const char* name;
-    bool lands;
-    std::function<void(Store&, const std::function<void()>&)> run;
-};
-
-const Ending kEndings[] = {
-    {"Commit", true, [](Store& s, auto& writes) { s.BeginTransaction(); writes(); EXPECT_TRUE(s.Commit()); }},
-    {"Rollback", false, [](Store& s, auto& writes) { s.BeginTransaction(); writes(); s.Rollback(); }},
-    {"GuardCommit", true, [](Store& s, auto& writes) { StoreTransaction t(s); writes(); EXPECT_TRUE(t.Commit()); }},
-    {"GuardLeftOpen", false, [](Store& s, auto& writes) { StoreTransaction t(s); writes(); }},
-    {"GuardUnwound", false,
-     [](Store& s, auto& writes) {
-         try {
-             StoreTransaction t(s);
-             writes();
-             throw std::runtime_error("save failed halfway");
-         } catch (const std::runtime_error&) {
-         }
-     }},
-};
-
-TYPED_TEST(StoreBehaviour, TransactionLandsWholeOrNotAtAll) {
-    for (const Ending& ending : kEndings) {
-        SCOPED_TRACE(ending.name);
-        Store& s = this->store();
-        s.DeleteAll();
-        s.SetInt("keep", 1);
-        s.SetInt("change", 2);
-        s.SetFloat("gone", 3);
-        auto writes = [&] {
-            s.SetInt("change", 20);
-            s.SetString("new", "x");
-            s.DeleteKey("gone");
-            // Inside, the transaction sees its own writes.
-            EXPECT_EQ(s.GetInt("change"), 20);
-            EXPECT_FALSE(s.HasKey("gone"));
-        };
-        ending.run(s, writes);
-        EXPECT_FALSE(s.InTransaction());
-        this->Reopen();
-        Store& r = this->store();
-        EXPECT_EQ(r.GetInt("keep"), 1);
-        EXPECT_EQ(r.GetInt("change"), ending.lands ? 20 : 2);
-        EXPECT_EQ(r.HasKey("new"), ending.lands);
-        EXPECT_EQ(r.HasKey("gone"), !ending.lands);
-        if (!ending.lands) {
-            EXPECT_EQ(r.GetFloat("gone"), 3.f);
-        }
-    }
-}
-
-TYPED_TEST(StoreBehaviour, RollbackUndoesDeleteAll) {
-    Store& s = this->store();
-    s.SetInt("a", 1);
-    s.SetString("b", "two");
-    const auto before = s.Entries();
-    s.BeginTransaction();
-    s.DeleteAll();
-    s.SetInt("c", 3);
-    EXPECT_EQ(s.Entries().size(), 1u);
-    s.Rollback();
-    this->Reopen();
-    EXPECT_EQ(this->store().Entries(), before);
-}
-
-TYPED_TEST(StoreBehaviour, MisusedTransactionsThrowAndLeaveTheStoreUsable) {
-    Store& s = this->store();
-    EXPECT_THROW(s.Commit(), std::logic_error);
-    EXPECT_THROW(s.Rollback(), std::logic_error);
-    s.BeginTransaction();
-    EXPECT_THROW(s.BeginTransaction(), std::logic_error);
-    s.SetInt("a", 1);
-    EXPECT_TRUE(s.Commit());
-    {
-        StoreTransaction t(s);
-        s.SetInt("a", 2);
-        s.Rollback();  // ended behind the guard's back: its destructor must not throw
-    }
-    EXPECT_FALSE(s.InTransaction());
-    EXPECT_EQ(s.GetInt("a"), 1);
-}
-
-// ---- SQLite only ----
+namespace {
 
 TEST(SqliteStore, EachSetOutsideATransactionIsVisibleToAnotherConnectionAtOnce) {
     TempDir dir{"zv-store"};
@@ -515,43 +289,5 @@ TEST_P(SqliteCrash, KilledWriterLeavesTheLastCommittedSave) {
 
 INSTANTIATE_TEST_SUITE_P(Store, SqliteCrash, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "AfterCommit" : "BeforeCommit"; });
-
-TEST(SqliteStore, DefaultDataDirFollowsXdgThenHome) {
-    struct Case {
-        const char* xdg;   // nullptr: unset
-        const char* home;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"/xdg/data", "/home/u", "/xdg/data/zarvello"},
-        {nullptr, "/home/u", "/home/u/.local/share/zarvello"},
-        {"", "/home/u", "/home/u/.local/share/zarvello"},
-        {"relative/data", "/home/u", "/home/u/.local/share/zarvello"},  // relative XDG paths are ignored
-    };
-    auto saved = [](const char* name) -> std::optional<std::string> {
-        const char* v = std::getenv(name);
-        return v ? std::optional<std::string>(v) : std::nullopt;
-    };
-    const auto oldXdg = saved("XDG_DATA_HOME");
-    const auto oldHome = saved("HOME");
-    for (const Case& c : cases) {
-        if (c.xdg) {
-            ::setenv("XDG_DATA_HOME", c.xdg, 1);
-        } else {
-            ::unsetenv("XDG_DATA_HOME");
-        }
-        ::setenv("HOME", c.home, 1);
-        EXPECT_EQ(DefaultDataDir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
-    }
-    auto restore = [](const char* name, const std::optional<std::string>& value) {
-        if (value) {
-            ::setenv(name, value->c_str(), 1);
-        } else {
-            ::unsetenv(name);
-        }
-    };
-    restore("XDG_DATA_HOME", oldXdg);
-    restore("HOME", oldHome);
-}
 
 }  // namespace
