@@ -8,8 +8,8 @@
 
 #include "engine/DrawList.h"
 #include "engine/Runtime.h"
-#include "hosts/headless/Script.h"
-#include "hosts/headless/Session.h"
+#include "hosts/core/Script.h"
+#include "hosts/core/Session.h"
 
 namespace {
 
