@@ -17,7 +17,7 @@
 #include "engine/Store.h"
 #include "hosts/desktop/FontFinder.h"
 #include "hosts/desktop/Png.h"
-#include "hosts/desktop/PointerRouter.h"
+#include "hosts/core/PointerRouter.h"
 #include "hosts/desktop/Renderer.h"
 #include "hosts/desktop/SdlAudio.h"
 #include "hosts/desktop/TextCache.h"

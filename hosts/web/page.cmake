@@ -3,11 +3,7 @@
 set(zv_page ${CMAKE_BINARY_DIR}/page)
 file(MAKE_DIRECTORY ${zv_page})
 
-add_executable(zarvello-web main.cpp Page.cpp WebAudioOut.cpp WebRenderer.cpp
-  ${CMAKE_SOURCE_DIR}/hosts/desktop/TextLayout.cpp
-  ${CMAKE_SOURCE_DIR}/hosts/desktop/Viewport.cpp
-  ${CMAKE_SOURCE_DIR}/hosts/desktop/PointerRouter.cpp
-  ${CMAKE_SOURCE_DIR}/hosts/desktop/Mixer.cpp)
+add_executable(zarvello-web main.cpp Page.cpp WebAudioOut.cpp WebRenderer.cpp)
 target_link_libraries(zarvello-web PRIVATE zv_headless zv_web_store)
 set_target_properties(zarvello-web PROPERTIES OUTPUT_NAME zarvello SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${zv_page})
 target_link_options(zarvello-web PRIVATE

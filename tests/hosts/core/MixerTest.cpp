@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "hosts/desktop/Mixer.h"
+#include "hosts/core/Mixer.h"
 
 using desktop::Mixer;
 
