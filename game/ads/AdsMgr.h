@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/RuntimeLocal.h"
 #include "engine/Bridge.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/RuntimeLocal.h"
 
 // Selects the SDK method of AdsMgr::RequestAds.
 enum class AdsType {

@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/RuntimeLocal.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/RuntimeLocal.h"
 #include "engine/UI.h"
 
 // The one way the coin balance changes during play, and the coin displays.

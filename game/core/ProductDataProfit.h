@@ -2,9 +2,9 @@
 #include <array>
 #include <string>
 
-#include "engine/RuntimeLocal.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/RuntimeLocal.h"
 
 // Percent by which each product's first box price differs from the floor's base price.
 class ProductDataProfit : public engine::Component {

@@ -1,10 +1,10 @@
 #pragma once
 #include <stdexcept>
 
-#include "engine/RuntimeLocal.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
+#include "engine/RuntimeLocal.h"
 #include "engine/Scene.h"
 
 // Base of a component that registers itself as the one instance of its class T.

@@ -1,9 +1,9 @@
 #pragma once
-#include "engine/RuntimeLocal.h"
 #include "engine/Animation.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/RuntimeLocal.h"
 
 // The coin particle burst.
 class Effects : public engine::Component {

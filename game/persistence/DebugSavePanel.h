@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "engine/RuntimeLocal.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/RuntimeLocal.h"
 #include "engine/UI.h"
 
 // Debug panel that shows what was saved (and, through loadedSave, what was loaded).

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/RuntimeLocal.h"
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/RuntimeLocal.h"
 
 class CarArrivalTime;
 

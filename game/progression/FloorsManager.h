@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/RuntimeLocal.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/RuntimeLocal.h"
 
 class InicCostEmptyFloor;
 

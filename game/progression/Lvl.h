@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "engine/RuntimeLocal.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/RuntimeLocal.h"
 #include "engine/Sprite.h"
 #include "engine/UI.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "engine/RuntimeLocal.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "engine/RuntimeLocal.h"
 
 // The visible tower: the opened floors plus the next one, stacked from the bottom, and
 // the sizes of the tower and of the scroll content. On the tower root, whose children

@@ -1,10 +1,10 @@
 #pragma once
 #include <string>
 
-#include "engine/RuntimeLocal.h"
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/RuntimeLocal.h"
 
 enum class Sounds : int {
     OpenPanel = 0,

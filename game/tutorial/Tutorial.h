@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "engine/RuntimeLocal.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/RuntimeLocal.h"
 #include "engine/UI.h"
 
 // The guided first steps: a welcome (the game stands still), the first floor's choice,

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/RuntimeLocal.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/RuntimeLocal.h"
 #include "engine/UI.h"
 #include "game/upgrades/UpdateData.h"
 

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/RuntimeLocal.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/RuntimeLocal.h"
 #include "engine/Sprite.h"
 #include "engine/UI.h"
 
