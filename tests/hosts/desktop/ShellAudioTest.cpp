@@ -11,7 +11,7 @@
 #include "engine/Runtime.h"
 #include "game/shell/SoundManager.h"
 #include "hosts/desktop/SdlAudio.h"
-#include "hosts/headless/Session.h"
+#include "hosts/core/Session.h"
 
 namespace {
 

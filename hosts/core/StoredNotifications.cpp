@@ -1,4 +1,4 @@
-#include "hosts/headless/StoredNotifications.h"
+#include "hosts/core/StoredNotifications.h"
 
 #include <nlohmann/json.hpp>
 
