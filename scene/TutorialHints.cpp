@@ -72,7 +72,7 @@ class ChoiceHintWatch : public engine::Component {
 public:
     void Update() override {
         Tutorial* t = Tutorial::T.get();
-        if (!t || t->finished || t->currentStep != Tutorial::Step::ChoiceTypeFloor) return;
+        if (!t || t->finished || t->currentStep != Tutorial::Step::ChoiceTypeFloor || t->ObjectStep.size() < 2) return;
         engine::GameObject* hint = t->ObjectStep[1].get();
         if (hint && !hint->activeSelf()) t->LaunchStep();
     }

@@ -7,7 +7,7 @@ set -euo pipefail
 native=$1
 web=$2
 out=${3:-$(mktemp -d)}
-root="$(cd "$(dirname "$0")/../.." && pwd)"
+root="$(cd "$(dirname "$0")/.." && pwd)"
 mkdir -p "$out"
 
 checked=0

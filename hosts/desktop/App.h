@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/DrawCull.h"
 #include "hosts/desktop/FpsDisplay.h"
 #include "engine/DrawList.h"
 #include "hosts/desktop/Options.h"
@@ -71,6 +72,8 @@ private:
     std::unique_ptr<Renderer> renderer_;
     engine::DrawListBuilder builder_;
     engine::DrawList list_;
+    engine::DrawCuller culler_;
+    bool drawAll_ = false;
     std::shared_ptr<SdlAudioOut> audio_;
     std::unique_ptr<host::Session> session_;
     std::unique_ptr<PointerRouter> router_;

@@ -114,7 +114,7 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
         if (existed) notices_.push_back("new game; the old save is kept as " + aside);
     }
     bool damaged = false;
-    store_ = OpenStore(options_.store, error, &damaged);
+    store_ = options_.storeInstance ? options_.storeInstance : OpenStore(options_.store, error, &damaged);
     if (!store_ && damaged) {
         // The game still starts, on a store in memory, and offers a new game.
         damaged_ = true;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Screenshot test of the desktop host: renders a new game's first screen, a game with
-# four floors opened through play, a rewarded video's overlay, the settings panel, the
-# rating prompt and the test panel (with the frame counter) under a virtual X display,
+# four floors opened through play, a rewarded video's overlay, the offline earnings, the
+# settings panel, the rating prompt and the test panel (with the frame counter) under a
+# virtual X display,
 # then checks the pictures
 # against the layouts the game wrote (check.py). The PNGs stay in OUT for CI.
 # Usage: run.sh ZARVELLO_BINARY OUT_FOLDER
@@ -42,6 +43,7 @@ shoot() {  # NAME ARGS...: one run of the game under its own virtual display
 shoot new-game --frames 90
 shoot floors --script "$here/floors.scn" --frames 1
 shoot video --script "$here/video.scn" --sdk-auto ask --frames 1
+shoot offline --script "$here/offline.scn" --frames 1
 shoot settings --script "$here/settings.scn" --frames 1
 shoot rate --script "$here/rate.scn" --frames 1
 shoot test-panel --script "$here/test-panel.scn" --frames 1 --fps
@@ -60,6 +62,7 @@ fi
 
 python3 "$here/check.py" "$out/new-game.png" "$out/new-game.json" --name new-game --expect-text "欢迎，新老板！" || status=1
 python3 "$here/check.py" "$out/video.png" "$out/video.json" --name video --expect-text "看完视频即可获得奖励" || status=1
+python3 "$here/check.py" "$out/offline.png" "$out/offline.json" --name offline --expect-text "你不在的时候，工厂也在赚钱！" || status=1
 python3 "$here/check.py" "$out/floors.png" "$out/floors.json" --name floors --floors 3 || status=1
 python3 "$here/check.py" "$out/settings.png" "$out/settings.json" --name settings --expect-text "反馈与建议" || status=1
 python3 "$here/check.py" "$out/rate.png" "$out/rate.json" --name rate --expect-text "不再提醒" || status=1
