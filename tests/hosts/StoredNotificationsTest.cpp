@@ -4,7 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/Store.h"
-#include "hosts/headless/StoredNotifications.h"
+#include "hosts/core/StoredNotifications.h"
 
 namespace {
 
