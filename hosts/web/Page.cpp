@@ -42,8 +42,9 @@ Page::Page(PageOptions options) : o_(std::move(options)), viewport_(scene::kCanv
         if (o_.reset) {
             // Kept aside like an unreadable save, so a reset never loses the old game.
             if (auto old = items->Get(LocalStorageStore::kDefaultItem)) {
-                std::string error;
-                const std::string aside = std::string(LocalStorageStore::kDefaultItem) + ".before-reset";
+                std::string error, aside;
+                for (int n = 1; aside.empty() || items->Get(aside); ++n)  // never over an older one
+                    aside = std::string(LocalStorageStore::kDefaultItem) + ".before-reset-" + std::to_string(n);
                 if (items->Set(aside, *old, error)) {
                     items->Remove(LocalStorageStore::kDefaultItem);
                     engine::Log::Info("new game; the old save is kept as '" + aside + "'");

@@ -53,6 +53,7 @@
       const left = e.outputBuffer.getChannelData(0), right = e.outputBuffer.getChannelData(1);
       const n = left.length;
       const ptr = Module._zv_audio_mix(n) >> 2;
+      page.audioPulls = (page.audioPulls || 0) + 1;
       const heap = Module.HEAPF32;
       for (let i = 0; i < n; ++i) { left[i] = heap[ptr + 2 * i]; right[i] = heap[ptr + 2 * i + 1]; }
     };
