@@ -57,6 +57,7 @@ void BuildGameScene(engine::Runtime& rt) {
     Built b;
     BuildGameManager(rt, b);
     BuildSoundManager(rt, b);
+    BuildShell(rt, b);
     BuildSdkManager(rt);
     b.canvas = rt.scene().Create("Canvas");
     b.canvas->sizeDelta = {kCanvasWidth, kCanvasHeight};
@@ -64,6 +65,7 @@ void BuildGameScene(engine::Runtime& rt) {
     BuildTower(b);
     BuildHud(b);
     BuildPanels(b);
+    BuildShellPanels(b);
     BuildSaveFailureNotice(b);
     BuildTemplates(b);
     WireUpgrades(b);
@@ -175,6 +177,7 @@ nlohmann::json DumpGameState() {
         state["OfflineEarnings"] = {{"timeDifference", static_cast<double>(sm->timeDifference) / engine::DateTime::TicksPerSecond},
                                     {"freeCoins", offer->freeCoins}, {"adsCoins", offer->adsCoins}};
     }
+    DumpShellState(state);
     return state;
 }
 

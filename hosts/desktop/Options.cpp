@@ -39,6 +39,7 @@ std::unique_ptr<CLI::App> MakeParser(Options& o) {
     app->add_option("--script", o.script, "Run a scenario script in the window, then keep playing");
     app->add_option("--font", o.font, "Font file (else $ZARVELLO_FONT, else fontconfig's Noto Sans CJK SC)");
     app->add_flag("--mute", o.mute, "No sound");
+    app->add_flag("--fps", o.fps, "Show the frame time and rate (debug builds show them in the window anyway)");
     app->add_option("--screenshot", o.screenshot, "Render off-screen, write FILE (PNG) after --frames N frames, exit");
     app->add_option("--frames", o.frames, "Frames to run before the screenshot (default 1)")->check(CLI::PositiveNumber);
     app->add_option("--layout", o.layout, "With --screenshot: JSON with the pixel rect of every drawn element");

@@ -14,6 +14,7 @@
 #include "engine/UI.h"
 #include "hosts/headless/Dump.h"
 #include "hosts/posix/PosixFiles.h"
+#include "hosts/headless/StoredNotifications.h"
 #include "scene/GameScene.h"
 #include "scene/Recovery.h"
 #include "sdk/SimulatedSdk.h"
@@ -124,6 +125,7 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
     }
     if (!store_) throw std::runtime_error(error);
     sdk_ = std::make_shared<sdk::SimulatedBridge>();
+    notifications_ = std::make_shared<StoredNotifications>(store_);
     sdk_->activity().policy = options_.sdkAuto;
     // The SDK's exit flow ends in the app quitting.
     sdk_->activity().onQuitGame = [this] {
@@ -150,6 +152,7 @@ void Session::MakeRuntime() {
     runtime_->SetStore(store_);
     runtime_->SetClock(clock_);
     runtime_->SetJava(sdk_);
+    runtime_->SetNotifications(notifications_);
     runtime_->random().Seed(options_.seed);
     started_ = false;
     if (onNewRuntime) onNewRuntime(*runtime_);
@@ -191,6 +194,7 @@ void Session::StartOver() {
         return;
     }
     damaged_ = false;
+    notifications_ = std::make_shared<StoredNotifications>(store_);
     engine::Log::Warning("new game; the damaged save is kept as " + aside);
     notices_.push_back("new game; the damaged save is kept as " + aside);
     Restart();

@@ -12,6 +12,7 @@
 #include "engine/Runtime.h"
 
 namespace engine {
+class NotificationScheduler;
 class Store;
 class FakeClock;
 class Clock;
@@ -97,6 +98,7 @@ private:
     std::shared_ptr<engine::FakeClock> fakeClock_;
     std::shared_ptr<engine::Clock> clock_;
     std::shared_ptr<sdk::SimulatedBridge> sdk_;
+    std::shared_ptr<engine::NotificationScheduler> notifications_;  // outlives restarts, like a device's
     std::unique_ptr<engine::Runtime> runtime_;
     std::deque<std::string> log_;
     int logSink_ = -1;

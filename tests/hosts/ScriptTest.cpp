@@ -75,7 +75,7 @@ TEST(Script, ExpectationsPassFailAndStopTheRun) {
     // Something that exists but answers nothing is as wrong as a path that does not.
     EXPECT_EQ(RunText("press Canvas/Hud/CoinsPanel/Coins\n", s), 2);
     EXPECT_EQ(RunText("pointer Canvas/Hud/CoinsPanel/Coins\n", s), 2);
-    EXPECT_EQ(RunText("press Canvas/DebugToggle\npress Canvas/DebugToggle\n", s), 0);
+    EXPECT_EQ(RunText("press Canvas/Hud/Settings\npress Canvas/SettingsPanel/Body/Close\n", s), 0);
     EXPECT_EQ(RunText("store clear\nexpect store Lvl == null\n", s), 0);
 }
 
