@@ -109,6 +109,7 @@ void Page::Frame(double nowMs) {
 void Page::Render() {
     list_.Clear();
     builder_.Build(session_->runtime(), viewport_.target(), list_);
+    culler_.Cull(list_);  // nothing drawn that a later opaque picture hides, as on the desktop
     renderer_.Submit(list_, viewport_.pixelWidth(), viewport_.pixelHeight(), kLetterbox);
 }
 
