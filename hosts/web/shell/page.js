@@ -160,7 +160,7 @@
   }
 
   // Canvas 2D by default: in headless Chromium (software drawing) it holds 60 frames
-  // a second where WebGL2 gets half that; ?renderer=webgl2 picks the other.
+  // a second with a full tower, WebGL2 a little less; ?renderer=webgl2 picks the other.
   const gl = window.ZarvelloGl(canvas, query.get('renderer') === 'webgl2' ? 'webgl2' : 'canvas2d');
   page.renderer = gl && gl.kind;
   if (!gl) {
