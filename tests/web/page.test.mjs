@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { serve, launch, open, state, tap, centre } from './harness.mjs';
+import { serve, launch, open, state, tap, centre, frames } from './harness.mjs';
 import { decodePng, compare } from './png.mjs';
 
 let server, browser;
@@ -198,7 +198,7 @@ test('a simulated video unlocks an offer only when watched to the end', async ()
     }
     await page.click('#video .close');
     await page.waitForSelector('#video', { state: 'hidden' });
-    await page.waitForTimeout(500);  // the report reaches the game some frames later
+    await frames(page, 30);  // the SDK's report reaches the game some frames later
     assert.equal(await unlocked(), watch, watch ? 'a watched video unlocks' : 'an early close unlocks nothing');
     const shows = (await state(page)).sdk.calls.filter((c) => c.method === 'showWaterFallRewardAd');
     assert.equal(shows.length, 1);
@@ -217,7 +217,7 @@ test('a hidden page pauses the game and a visible one resumes it', async () => {
   }, hidden);
   await setHidden(true);
   const t0 = (await state(page)).unscaledTime;
-  await page.waitForTimeout(400);
+  await frames(page, 20);
   assert.equal((await state(page)).unscaledTime, t0, 'no game time passes while hidden');
   await setHidden(false);
   await page.waitForFunction((t) => zarvelloPage.state().unscaledTime > t, t0);
