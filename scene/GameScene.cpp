@@ -17,6 +17,7 @@
 #include "game/tutorial/Tutorial.h"
 #include "game/upgrades/UIUpdateBehavior.h"
 #include "game/upgrades/UpdateData.h"
+#include "scene/BoosterScene.h"
 #include "scene/Build.h"
 #include "scene/Recovery.h"
 #include "scene/Parts.h"
@@ -64,8 +65,11 @@ void BuildGameScene(engine::Runtime& rt) {
     AddImage(b.canvas, "", {0.55f, 0.8f, 0.95f, 1})->raycastTarget = false;
     BuildTower(b);
     BuildHud(b);
+    BuildBoosterBar(b);
+    BuildPickups(b);
     BuildPanels(b);
     BuildShellPanels(b);
+    BuildBoosterPanels(b);
     BuildSaveFailureNotice(b);
     BuildTemplates(b);
     WireUpgrades(b);
@@ -178,6 +182,7 @@ nlohmann::json DumpGameState() {
                                     {"freeCoins", offer->freeCoins}, {"adsCoins", offer->adsCoins}};
     }
     DumpShellState(state);
+    state["Boosters"] = DumpBoosters();
     return state;
 }
 

@@ -43,7 +43,7 @@ std::unique_ptr<CLI::App> MakeParser(Options& o) {
     app->add_option("--screenshot", o.screenshot, "Render off-screen, write FILE (PNG) after --frames N frames, exit");
     app->add_option("--frames", o.frames, "Frames to run before the screenshot (default 1)")->check(CLI::PositiveNumber);
     app->add_option("--layout", o.layout, "With --screenshot: JSON with the pixel rect of every drawn element");
-    app->add_option("--bench-frames", o.benchFrames, "Run N frames at 60 per second and print the CPU time per frame")
+    app->add_option("--bench-frames", o.benchFrames, "Run N frames at 60 per second and print the CPU time per frame, beside N frames of an empty window")
         ->check(CLI::PositiveNumber);
     app->add_flag("--no-draw", o.noDraw, "With --bench-frames: run the game but present empty frames");
     app->add_flag("--preview-video", o.previewVideo, "Show the rewarded-video overlay once at start (to try it)");

@@ -186,13 +186,14 @@ void Session::StartOver() {
     startOverAsked_ = false;
     const std::string aside = damagedAside_;
     std::string error;
-    bool damaged = false;
-    if (!MoveAside(storePath_, aside, error) || !(store_ = OpenStore(storePath_, error, &damaged))) {
+    std::shared_ptr<engine::Store> fresh;
+    if (MoveAside(storePath_, aside, error)) fresh = OpenStore(storePath_, error);
+    if (!fresh) {
         // The panel stays; the game goes on in memory.
         engine::Log::Error("new game refused: " + error);
-        if (!store_) store_ = std::make_shared<engine::MemoryStore>();
         return;
     }
+    store_ = std::move(fresh);
     damaged_ = false;
     notifications_ = std::make_shared<StoredNotifications>(store_);
     engine::Log::Warning("new game; the damaged save is kept as " + aside);

@@ -47,6 +47,7 @@ shoot offline --script "$here/offline.scn" --frames 1
 shoot settings --script "$here/settings.scn" --frames 1
 shoot rate --script "$here/rate.scn" --frames 1
 shoot test-panel --script "$here/test-panel.scn" --frames 1 --fps
+shoot boosters --script "$here/boosters.scn" --frames 1
 
 status=0
 # The command line: a missing font is one clear line and exit status 2, no crash.
@@ -67,6 +68,7 @@ python3 "$here/check.py" "$out/floors.png" "$out/floors.json" --name floors --fl
 python3 "$here/check.py" "$out/settings.png" "$out/settings.json" --name settings --expect-text "反馈与建议" || status=1
 python3 "$here/check.py" "$out/rate.png" "$out/rate.json" --name rate --expect-text "不再提醒" || status=1
 python3 "$here/check.py" "$out/test-panel.png" "$out/test-panel.json" --name test-panel --expect-text "删除存档" || status=1
+python3 "$here/check.py" "$out/boosters.png" "$out/boosters.json" --name boosters --expect-text "卡车速度 x2！" || status=1
 
 # The same script drawn twice gives the same picture: nothing random leaks into drawing.
 shoot floors-again --script "$here/floors.scn" --frames 1
