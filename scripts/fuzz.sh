@@ -16,6 +16,9 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "${ZV_JOBS:-6}" --target "${targets[@]/#/fuzz_}"
 
 out=build/fuzz
+# No allocation stacks while fuzzing (about a tenth faster); replay an artifact with the
+# asan build's replay program (build/asan/fuzz/fuzz_TARGET FILE) for the full report.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=0}
 mkdir -p "$out/artifacts" "$out/logs"
 pids=()
 for t in "${targets[@]}"; do
