@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/RuntimeLocal.h"
 #include "engine/UI.h"
 #include "game/upgrades/UpdateData.h"
 
@@ -24,7 +25,7 @@ public:
     engine::Ref<engine::GameObject> panelUpdate;
     engine::Ref<engine::Text> currentLvl;
     engine::Ref<engine::GameObject> objectUpdate;
-    static inline engine::Ref<UIUpdateBehavior> UB;
+    static inline engine::RuntimeRef<UIUpdateBehavior> UB;
     int multiplier = 1;
     double costMultiplier = 0;
     engine::Ref<engine::Image> currentUIImageMuliplier;
@@ -33,6 +34,9 @@ public:
     std::array<double, 2> oldData{};
     bool animationUpdate = false;
     engine::Button::SpriteState st;
+    // Counts the openings, so a hide still pending from an earlier close spares a panel
+    // opened again since.
+    int openings = 0;
 
     // Prepares the panel for the track nameUpdate.
     void OpenUpdate();
@@ -51,6 +55,6 @@ public:
 private:
     void UIUpdateData();
     void FinishAnimation();
-    void Destroy();
+    void Destroy(int opening);
     void DelayStartLvlStepTutorial();
 };

@@ -9,9 +9,9 @@
 
 #include <CLI/CLI.hpp>
 
-#include "hosts/headless/Script.h"
-#include "hosts/headless/CliChecks.h"
-#include "hosts/headless/Session.h"
+#include "hosts/core/Script.h"
+#include "hosts/core/CliChecks.h"
+#include "hosts/core/Session.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"zarvello-sim: runs Zarvello headless, with fixed frames, a fake clock and a\n"
@@ -29,7 +29,9 @@ int main(int argc, char** argv) {
     app.add_option("--sdk-auto", sdkAuto, "How the simulated SDK answers videos: complete, close, fail or none")
         ->check(CLI::IsMember({"complete", "close", "fail", "none"}))
         ->capture_default_str();
-    app.add_option("--run", runSeconds, "Without a script: seconds of play to simulate")->check(CLI::NonNegativeNumber)->capture_default_str();
+    app.add_option("--run", runSeconds, "Without a script: seconds of play to simulate")
+        ->check(host::Amount(0, host::kMaxRunSeconds))
+        ->capture_default_str();
     app.add_flag("--reset", reset, "Start a new game; the old save, damaged or not, is first moved aside (kept beside it)");
     app.add_flag("-v,--verbose", verbose, "Print the game's log lines to standard error");
     try {
@@ -37,7 +39,8 @@ int main(int argc, char** argv) {
     } catch (const CLI::Success& e) {
         return app.exit(e);  // --help, --version
     } catch (const CLI::ParseError& e) {
-        app.exit(e);
+        // One line; --help is where the rest is.
+        std::fprintf(stderr, "zarvello-sim: %s\n", e.what());
         return 2;  // the usual status for a bad command line
     }
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/DrawList.h"
-#include "hosts/desktop/PointerRouter.h"
-#include "hosts/desktop/Viewport.h"
-#include "hosts/headless/Session.h"
+#include "hosts/core/PointerRouter.h"
+#include "hosts/core/Viewport.h"
+#include "hosts/core/Session.h"
 #include "hosts/web/WebAudioOut.h"
 #include "hosts/web/WebRenderer.h"
 

@@ -1,4 +1,4 @@
-#include "hosts/headless/Script.h"
+#include "hosts/core/Script.h"
 
 #include <cfloat>
 #include <charconv>
@@ -14,7 +14,7 @@
 #include "engine/NumberText.h"
 #include "engine/Runtime.h"
 #include "engine/Store.h"
-#include "hosts/headless/Session.h"
+#include "hosts/core/Session.h"
 
 namespace host {
 
