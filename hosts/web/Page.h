@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/DrawCull.h"
 #include "engine/DrawList.h"
 #include "hosts/core/PointerRouter.h"
 #include "hosts/core/Viewport.h"
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<desktop::PointerRouter> router_;
     engine::DrawListBuilder builder_;
     engine::DrawList list_;
+    engine::DrawCuller culler_;
     WebRenderer renderer_;
     double stepMs_ = 0, drawMs_ = 0;
     bool hidden_ = false;
