@@ -1,7 +1,12 @@
 #include "game/progression/Lvl.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
+#include <tuple>
 
 #include "engine/Animation.h"
 #include "engine/Audio.h"
@@ -21,14 +26,44 @@ void Lvl::StartUp() {
     BuildTables();
 }
 
+namespace {
+struct LevelTables {
+    std::vector<double> bonusCoins, expUpLvl;
+    double multiplierCoins = 0, multiplierExp = 0;
+};
+
 // A running product, not a power: the values must match entry by entry.
-void Lvl::BuildTables() {
+LevelTables ComputeLevelTables(int maxLvl, double multiplierCoins, double multiplierExp) {
+    LevelTables t;
     for (int i = 0; i < maxLvl; ++i) {
-        bonusCoins.push_back(multiplierCoins);
-        expUpLvl.push_back(multiplierExp * i);
+        t.bonusCoins.push_back(multiplierCoins);
+        t.expUpLvl.push_back(multiplierExp * i);
         multiplierExp *= 1.5;
-        multiplierCoins *= kBonusFactor;
+        multiplierCoins *= Lvl::kBonusFactor;
     }
+    t.multiplierCoins = multiplierCoins;
+    t.multiplierExp = multiplierExp;
+    return t;
+}
+}  // namespace
+
+// The tables depend on the three values alone: built once per process for each, and
+// copied into every new game (tests and fuzzing start games by the thousand).
+void Lvl::BuildTables() {
+    static std::mutex mutex;
+    static std::map<std::tuple<int, std::uint64_t, std::uint64_t>, LevelTables> cache;
+    std::uint64_t coins = 0, exp = 0;
+    std::memcpy(&coins, &multiplierCoins, sizeof coins);
+    std::memcpy(&exp, &multiplierExp, sizeof exp);
+    const std::lock_guard<std::mutex> lock(mutex);
+    auto it = cache.find({maxLvl, coins, exp});
+    if (it == cache.end())
+        it = cache.emplace(std::make_tuple(maxLvl, coins, exp), ComputeLevelTables(maxLvl, multiplierCoins, multiplierExp)).first;
+    const LevelTables& t = it->second;
+    bonusCoins.insert(bonusCoins.end(), t.bonusCoins.begin(), t.bonusCoins.end());
+    expUpLvl.insert(expUpLvl.end(), t.expUpLvl.begin(), t.expUpLvl.end());
+    multiplierCoins = t.multiplierCoins;
+    multiplierExp = t.multiplierExp;
     expUpLvl[0] = 400;
 }
 

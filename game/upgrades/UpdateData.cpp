@@ -1,6 +1,9 @@
 #include "game/upgrades/UpdateData.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
 #include <stdexcept>
 
 #include "engine/Animation.h"
@@ -114,6 +117,29 @@ std::shared_ptr<UpdateData::Update> UpdateData::BuildFloorTrack(double base, dou
     return track;
 }
 
+// The tables depend on their arguments alone, so a process builds each once and every
+// new game copies it: thousands of pow calls less per start (tests and fuzzing start
+// games by the thousand). Keyed by the bits of the arguments, so a copy is the table.
+const UpdateData::Update& UpdateData::CachedDeliveryTrack() {
+    static const std::shared_ptr<Update> track = BuildDeliveryTrack();
+    return *track;
+}
+
+const UpdateData::Update& UpdateData::CachedFloorTrack(double base, double profit) {
+    static std::mutex mutex;
+    static std::map<std::pair<std::uint64_t, std::uint64_t>, std::shared_ptr<Update>> tracks;
+    std::uint64_t b = 0, p = 0;
+    std::memcpy(&b, &base, sizeof b);
+    std::memcpy(&p, &profit, sizeof p);
+    const std::lock_guard<std::mutex> lock(mutex);
+    std::shared_ptr<Update>& track = tracks[{b, p}];
+    if (!track) {
+        static const std::vector<double> timeRow = BuildFloorTimeRow();
+        track = BuildFloorTrack(base, profit, timeRow);
+    }
+    return *track;
+}
+
 // ---- start-up ----
 
 void UpdateData::BasicInicialization() {
@@ -149,17 +175,16 @@ void UpdateData::BasicInicialization() {
 void UpdateData::SetupInicialization() {
     BasicInicialization();
 
-    auto delivery = BuildDeliveryTrack();
+    auto delivery = std::make_shared<Update>(CachedDeliveryTrack());
     delivery->glow = GlowClock;
     updates.Add("运货", delivery);
 
-    const std::vector<double> timeRow = BuildFloorTimeRow();
     const int floors = GameManager::GM->currentAmountFloors;
     for (int j = 0; j < floors; ++j) {
         // .at(): a tower taller than the price lists cannot be set up.
         double base = j == 0 ? 50 : costsFloors.at(static_cast<std::size_t>(j - 1));
         double profit = profitsFloors.at(static_cast<std::size_t>(j));
-        auto track = BuildFloorTrack(base, profit, timeRow);
+        auto track = std::make_shared<Update>(CachedFloorTrack(base, profit));
         track->glow = GlowWorkers[static_cast<std::size_t>(j)];
         updates.Add("FLOOR" + std::to_string(j), track);
     }

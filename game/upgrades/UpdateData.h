@@ -97,6 +97,9 @@ public:
     static std::shared_ptr<Update> BuildDeliveryTrack();
     static std::vector<double> BuildFloorTimeRow();
     static std::shared_ptr<Update> BuildFloorTrack(double base, double profit, const std::vector<double>& timeRow);
+    // The same, built once per process; the start-up copies them.
+    static const Update& CachedDeliveryTrack();
+    static const Update& CachedFloorTrack(double base, double profit);
 
     // Base prices of floors 1..19 and base box prices of floors 0..19, as stored.
     static const std::vector<double> kCostsFloors;

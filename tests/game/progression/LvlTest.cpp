@@ -44,6 +44,30 @@ TEST(LvlTables, FollowTheTopLevel) {
     EXPECT_EQ(g.lvl->bonusCoins.size(), 50u);
 }
 
+// The tables are kept per process: a later game gets its own top level's, and a game
+// that changed its copy leaves the next one's alone.
+TEST(LvlTables, EachGameGetsItsOwnCopy) {
+    std::vector<double> exp, bonus;
+    {
+        MiniGame g;
+        g.Boot();
+        exp = g.lvl->expUpLvl;
+        bonus = g.lvl->bonusCoins;
+        g.lvl->expUpLvl[3] = -1;
+        g.lvl->bonusCoins[5] = -1;
+    }
+    {
+        MiniGame g(3, 5, 50);
+        g.Boot();
+        EXPECT_EQ(g.lvl->expUpLvl, std::vector<double>(exp.begin(), exp.begin() + 50));
+        EXPECT_EQ(g.lvl->bonusCoins, std::vector<double>(bonus.begin(), bonus.begin() + 50));
+    }
+    MiniGame g;
+    g.Boot();
+    EXPECT_EQ(g.lvl->expUpLvl, exp);
+    EXPECT_EQ(g.lvl->bonusCoins, bonus);
+}
+
 // Fill values the bar takes, frame by frame, until its routines end.
 std::vector<float> RunBar(MiniGame& g, int maxFrames = 400) {
     std::vector<float> fills{g.lvl->barExp->fillAmount()};

@@ -91,6 +91,39 @@ TEST(UpdateDataTables, BasePriceListsAsStored) {
     EXPECT_EQ(UpdateData::kProfitsFloors[19], 5.10616816565625e23);
 }
 
+// Every game copies tables built once per process: each copy must equal a fresh build
+// bit for bit, on the tallest tower, and upgrades in one game must not reach the next.
+TEST(UpdateDataSetup, EveryGameGetsFreshTablesEqualToANewBuild) {
+    const auto timeRow = UpdateData::BuildFloorTimeRow();
+    for (int round = 0; round < 2; ++round) {
+        MiniGame g(20);
+        g.Boot();
+        ASSERT_EQ(UpdateData::updates.size(), 21u);
+        const auto delivery = UpdateData::BuildDeliveryTrack();
+        const UpdateData::Update& d = UpdateData::updates["运货"];
+        EXPECT_EQ(d.allCostUpdates, delivery->allCostUpdates);
+        EXPECT_EQ(d.data, delivery->data);
+        EXPECT_EQ(d.updateDescription, delivery->updateDescription);
+        EXPECT_EQ(d.currentUpdate, 0);
+        EXPECT_EQ(d.glow.get(), g.ud->GlowClock.get());
+        for (int j = 0; j < 20; ++j) {
+            const double base = j == 0 ? 50 : UpdateData::kCostsFloors[static_cast<std::size_t>(j - 1)];
+            const auto fresh = UpdateData::BuildFloorTrack(base, UpdateData::kProfitsFloors[static_cast<std::size_t>(j)], timeRow);
+            UpdateData::Update& t = UpdateData::updates["FLOOR" + std::to_string(j)];
+            EXPECT_EQ(t.allCostUpdates, fresh->allCostUpdates) << j;
+            EXPECT_EQ(t.data, fresh->data) << j;
+            EXPECT_EQ(t.updateDescription, fresh->updateDescription) << j;
+            EXPECT_EQ(t.currentUpdate, 0) << j;
+            EXPECT_EQ(t.maxUpdate, 998) << j;
+            EXPECT_EQ(t.glow.get(), g.ud->GlowWorkers[static_cast<std::size_t>(j)].get()) << j;
+            // What a played game does to its tracks; the next round must not see it.
+            t.currentUpdate = 500;
+            t.allCostUpdates[0] = -1;
+            t.data[1][0] = -1;
+        }
+    }
+}
+
 TEST(UpdateDataTrack, GetDataReadsAheadOfTheCurrentLevel) {
     auto track = UpdateData::BuildFloorTrack(50, 50, UpdateData::BuildFloorTimeRow());
     track->currentUpdate = 20;
