@@ -9,6 +9,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "hosts/headless/ToolFlags.h"
 #include "hosts/headless/Script.h"
 #include "hosts/headless/CliChecks.h"
 #include "hosts/headless/Session.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
     app.add_option("--run", runSeconds, "Without a script: seconds of play to simulate")->check(CLI::NonNegativeNumber)->capture_default_str();
     app.add_flag("--reset", reset, "Start a new game; the old save, damaged or not, is first moved aside (kept beside it)");
     app.add_flag("-v,--verbose", verbose, "Print the game's log lines to standard error");
+    host::ToolFlags tools;
+    host::AddToolFlags(app, tools);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {
@@ -40,6 +43,9 @@ int main(int argc, char** argv) {
         app.exit(e);
         return 2;  // the usual status for a bad command line
     }
+
+    // The bot, export and import are tools of their own, not a game run.
+    if (tools.Wanted()) return host::RunTools(tools, store, app.count("--store") > 0, seed, sdkAuto, dumpFile);
 
     std::vector<host::ScriptLine> lines;
     if (!script.empty()) {
