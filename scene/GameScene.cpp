@@ -17,6 +17,7 @@
 #include "game/tutorial/Tutorial.h"
 #include "game/upgrades/UIUpdateBehavior.h"
 #include "game/upgrades/UpdateData.h"
+#include "game/stats/Statistics.h"
 #include "scene/Build.h"
 #include "scene/Recovery.h"
 #include "scene/Parts.h"
@@ -167,6 +168,7 @@ nlohmann::json DumpGameState() {
         state["UIUpdateBehavior"] = {{"nameUpdate", ub->nameUpdate}, {"multiplier", ub->multiplier},
                                      {"currentCostUpdate", ub->currentCostUpdate}, {"tag", ub->panelUpdate ? ub->panelUpdate->tag : ""}};
     }
+    if (Statistics* s = Statistics::S.get()) state["Statistics"] = s->ToJson();
     if (Tutorial* t = Tutorial::T.get())
         state["Tutorial"] = {{"currentStep", static_cast<int>(t->currentStep)}, {"finished", t->finished},
                              {"openScroll", t->scrollOpen()}, {"scrollEnabled", t->scrollGame && t->scrollGame->enabled()}};

@@ -134,6 +134,7 @@ void BuildPanels(Built& b) {
     BuildRewardPanel(b);
     BuildEffects(b);
 
+    BuildStatisticsPanel(b);
     DebugSavePanels(b);
     DebugTools(b);
     BuildTutorialHints(b);

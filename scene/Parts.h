@@ -109,6 +109,8 @@ void BuildDelivery(engine::GameObject* ground, Built& b);
 void BuildClouds(engine::GameObject* view);
 // Needs the HUD's coin counter.
 void BuildRewardPanel(Built& b);
+// The statistics with their panel and the HUD's button that opens it (scene/Statistics.cpp).
+void BuildStatisticsPanel(Built& b);
 void BuildEffects(Built& b);
 
 }  // namespace scene
