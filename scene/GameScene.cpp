@@ -17,6 +17,7 @@
 #include "game/tutorial/Tutorial.h"
 #include "game/upgrades/UIUpdateBehavior.h"
 #include "game/upgrades/UpdateData.h"
+#include "game/persistence/SaveTransfer.h"
 #include "game/stats/Statistics.h"
 #include "scene/Build.h"
 #include "scene/Recovery.h"
@@ -169,6 +170,7 @@ nlohmann::json DumpGameState() {
                                      {"currentCostUpdate", ub->currentCostUpdate}, {"tag", ub->panelUpdate ? ub->panelUpdate->tag : ""}};
     }
     if (Statistics* s = Statistics::S.get()) state["Statistics"] = s->ToJson();
+    state["clipboard"] = SaveTransfer::Clipboard();
     if (Tutorial* t = Tutorial::T.get())
         state["Tutorial"] = {{"currentStep", static_cast<int>(t->currentStep)}, {"finished", t->finished},
                              {"openScroll", t->scrollOpen()}, {"scrollEnabled", t->scrollGame && t->scrollGame->enabled()}};

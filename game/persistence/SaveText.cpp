@@ -121,6 +121,7 @@ std::string Export(const engine::Store& store) {
     // Keys by type: {"i": {...}, "f": {...}, "s": {...}}, as MessagePack.
     json ints = json::object(), floats = json::object(), texts = json::object();
     for (const engine::StoreEntry& e : store.Entries()) {
+        if (e.key == kBackupKey) continue;
         switch (e.type) {
             case engine::StoreType::Int: ints[e.key] = std::get<std::int32_t>(e.value); break;
             case engine::StoreType::Float: floats[e.key] = std::get<float>(e.value); break;
@@ -131,31 +132,38 @@ std::string Export(const engine::Store& store) {
     return "ZV." + std::to_string(kVersion) + "." + Base64(bytes) + "." + Hex8(Crc32(bytes));
 }
 
-std::optional<std::vector<engine::StoreEntry>> Decode(const std::string& input, std::string& error) {
+std::optional<std::vector<engine::StoreEntry>> Decode(const std::string& input, std::string& error, Fault* fault) {
     // Spaces and line ends around a pasted line are no part of it.
     std::size_t from = input.find_first_not_of(" \t\r\n");
     std::size_t to = input.find_last_not_of(" \t\r\n");
     const std::string line = from == std::string::npos ? "" : input.substr(from, to - from + 1);
+    Fault kind = Fault::Damaged;
     auto fail = [&](const std::string& message) -> std::optional<std::vector<engine::StoreEntry>> {
         error = message;
+        if (fault) *fault = kind;
         return std::nullopt;
     };
-    if (line.empty()) return fail("the line is empty");
-    if (line.size() > kMaxLine) return fail("the line is too long to be a save");
-    if (line.rfind("ZV.", 0) != 0) return fail("this is not a Zarvello save line");
+    auto as = [&](Fault f) {
+        kind = f;
+        return true;
+    };
+    if (line.empty() && as(Fault::Empty)) return fail("the line is empty");
+    if (line.size() > kMaxLine && as(Fault::NotASave)) return fail("the line is too long to be a save");
+    if (line.rfind("ZV.", 0) != 0 && as(Fault::NotASave)) return fail("this is not a Zarvello save line");
     const std::size_t v = line.find('.', 3);
-    if (v == std::string::npos) return fail("the line is truncated");
+    if (v == std::string::npos && as(Fault::Truncated)) return fail("the line is truncated");
     std::int64_t version = 0;
-    if (!engine::TryParseInt64(line.substr(3, v - 3), version)) return fail("the line's version is unreadable");
-    if (version != kVersion)
+    if (!engine::TryParseInt64(line.substr(3, v - 3), version) && as(Fault::Version)) return fail("the line's version is unreadable");
+    if (version != kVersion && as(Fault::Version))
         return fail("the save line has version " + std::to_string(version) + "; this game reads version " +
                     std::to_string(kVersion));
     const std::size_t c = line.find('.', v + 1);
-    if (c == std::string::npos || line.size() - c - 1 != 8) return fail("the line is truncated");
+    if ((c == std::string::npos || line.size() - c - 1 != 8) && as(Fault::Truncated)) return fail("the line is truncated");
     const auto bytes = FromBase64(line.substr(v + 1, c - v - 1));
     if (!bytes) return fail("the line is damaged: it holds characters a save line does not");
-    if (Hex8(Crc32(*bytes)) != line.substr(c + 1)) return fail("the line's checksum does not match: it was changed or mistyped");
+    if (Hex8(Crc32(*bytes)) != line.substr(c + 1) && as(Fault::Checksum)) return fail("the line's checksum does not match: it was changed or mistyped");
 
+    kind = Fault::Damaged;
     json doc = json::parse("null");
     try {
         doc = json::from_msgpack(*bytes);
@@ -174,12 +182,12 @@ std::optional<std::vector<engine::StoreEntry>> Decode(const std::string& input, 
             if (group[0] == 'i') {
                 if (!value.is_number_integer() || value.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
                     value.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max())
-                    return fail("the value of " + key + " is not a whole number the game can store");
+                    return as(Fault::OutOfRange), fail("the value of " + key + " is not a whole number the game can store");
                 e.value = static_cast<std::int32_t>(value.get<std::int64_t>());
             } else if (group[0] == 'f') {
                 if (!value.is_number() || !std::isfinite(value.get<double>()) ||
                     std::fabs(value.get<double>()) > std::numeric_limits<float>::max())
-                    return fail("the value of " + key + " is not a number the game can store");
+                    return as(Fault::OutOfRange), fail("the value of " + key + " is not a number the game can store");
                 e.type = engine::StoreType::Float;
                 e.value = value.get<float>();
             } else {
@@ -187,28 +195,32 @@ std::optional<std::vector<engine::StoreEntry>> Decode(const std::string& input, 
                 e.type = engine::StoreType::String;
                 e.value = value.get<std::string>();
             }
-            if (auto why = OutOfRange(e)) return fail(*why);
+            if (auto why = OutOfRange(e); why && as(Fault::OutOfRange)) return fail(*why);
             entries.push_back(std::move(e));
         }
     }
-    if (entries.size() > kMaxKeys) return fail("the line holds more keys than a save has");
+    if (entries.size() > kMaxKeys && as(Fault::OutOfRange)) return fail("the line holds more keys than a save has");
     for (std::size_t a = 0; a < entries.size(); ++a)
         for (std::size_t b = a + 1; b < entries.size(); ++b)
             if (entries[a].key == entries[b].key) return fail("the line holds the key " + entries[a].key + " twice");
-    if (entries.empty()) return fail("the line holds no save");
+    if (entries.empty() && as(Fault::NotASave)) return fail("the line holds no save");
     return entries;
 }
 
-bool Import(engine::Store& store, const std::string& line, std::string& error) {
-    auto entries = Decode(line, error);
+bool Import(engine::Store& store, const std::string& line, std::string& error, Fault* fault, bool keepBackup) {
+    auto entries = Decode(line, error, fault);
     if (!entries) return false;
     if (store.InTransaction()) {
         error = "the game is saving; try again";
+        if (fault) *fault = Fault::Refused;
         return false;
     }
+    const std::string backup = keepBackup ? Export(store) : std::string();
     engine::StoreTransaction transaction(store);
     store.DeleteAll();
+    if (keepBackup) store.SetString(kBackupKey, backup);
     for (const engine::StoreEntry& e : *entries) {
+        if (e.key == kBackupKey) continue;
         switch (e.type) {
             case engine::StoreType::Int: store.SetInt(e.key, std::get<std::int32_t>(e.value)); break;
             case engine::StoreType::Float: store.SetFloat(e.key, std::get<float>(e.value)); break;
@@ -217,6 +229,7 @@ bool Import(engine::Store& store, const std::string& line, std::string& error) {
     }
     if (!transaction.Commit()) {
         error = "the save could not be written; the old one stays";
+        if (fault) *fault = Fault::Refused;
         return false;
     }
     return true;

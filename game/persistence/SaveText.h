@@ -17,13 +17,21 @@ inline constexpr std::size_t kMaxLine = 4u << 20;
 
 std::string Export(const engine::Store& store);
 
+// What is wrong with a line, for a message in the player's language.
+enum class Fault { None, Empty, NotASave, Version, Truncated, Damaged, Checksum, OutOfRange, Refused };
+
+// Where the game keeps the save an import replaced; no part of an export.
+inline constexpr const char* kBackupKey = "SaveBackup";
+
 // The entries of a line, checked: its shape, version, checksum and every value the game
-// reads. Null with one message for the player otherwise.
-std::optional<std::vector<engine::StoreEntry>> Decode(const std::string& line, std::string& error);
+// reads. Null with one message (and its kind) otherwise.
+std::optional<std::vector<engine::StoreEntry>> Decode(const std::string& line, std::string& error, Fault* fault = nullptr);
 
 // Replaces the whole store by the line's entries, in one transaction. A line that does not
-// decode, or a store that refuses the write, leaves the store as it was.
-bool Import(engine::Store& store, const std::string& line, std::string& error);
+// decode, or a store that refuses the write, leaves the store as it was. With `keepBackup`
+// the replaced save goes under kBackupKey in the same transaction.
+bool Import(engine::Store& store, const std::string& line, std::string& error, Fault* fault = nullptr,
+            bool keepBackup = false);
 
 // Pieces, exposed for tests.
 std::string Base64(const std::vector<std::uint8_t>& bytes);

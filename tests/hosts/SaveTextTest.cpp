@@ -90,25 +90,27 @@ TEST(SaveText, BadLinesEachGetTheirOwnMessageAndLeaveTheFileUntouched) {
         const char* name;
         std::string line;
         const char* message;
+        savetext::Fault fault;
     };
+    using F = savetext::Fault;
     const Case cases[] = {
-        {"empty", "   ", "empty"},
-        {"not a save", "hello", "not a Zarvello save line"},
-        {"unknown version", "ZV.2" + good.substr(4), "version 2"},
-        {"unreadable version", "ZV.x" + good.substr(4), "version is unreadable"},
-        {"truncated in the data", good.substr(0, good.size() / 2), "truncated"},
-        {"truncated checksum", good.substr(0, good.size() - 3), "truncated"},
-        {"wrong checksum", good.substr(0, lastDot + 1) + "00000000", "checksum"},
-        {"changed data", flipped, "checksum"},
-        {"foreign characters", badChar, "characters"},
-        {"level out of range", with("Lvl", 5000), "Lvl is not a level"},
-        {"negative coins", with("Save", std::string("-5=0=0=1,运货=0,FLOOR0=0,")), "negative or not a number"},
-        {"too many floors", with("Save", std::string("5=0=0=40,运货=0,")), "more floors"},
-        {"experience not an amount", with("Exp", std::string("lots")), "Exp is not an amount"},
-        {"tutorial step", with("TutorialStep", 9), "tutorial step"},
-        {"pending floor", with("PendingFloor", -2), "is not a floor"},
-        {"infinite float", with("Version", std::numeric_limits<float>::infinity()), "Version is not a number"},
-        {"no save", LineOf({}), "holds no save"},
+        {"empty", "   ", "empty", F::Empty},
+        {"not a save", "hello", "not a Zarvello save line", F::NotASave},
+        {"unknown version", "ZV.2" + good.substr(4), "version 2", F::Version},
+        {"unreadable version", "ZV.x" + good.substr(4), "version is unreadable", F::Version},
+        {"truncated in the data", good.substr(0, good.size() / 2), "truncated", F::Truncated},
+        {"truncated checksum", good.substr(0, good.size() - 3), "truncated", F::Truncated},
+        {"wrong checksum", good.substr(0, lastDot + 1) + "00000000", "checksum", F::Checksum},
+        {"changed data", flipped, "checksum", F::Checksum},
+        {"foreign characters", badChar, "characters", F::Damaged},
+        {"level out of range", with("Lvl", 5000), "Lvl is not a level", F::OutOfRange},
+        {"negative coins", with("Save", std::string("-5=0=0=1,运货=0,FLOOR0=0,")), "negative or not a number", F::OutOfRange},
+        {"too many floors", with("Save", std::string("5=0=0=40,运货=0,")), "more floors", F::OutOfRange},
+        {"experience not an amount", with("Exp", std::string("lots")), "Exp is not an amount", F::OutOfRange},
+        {"tutorial step", with("TutorialStep", 9), "tutorial step", F::OutOfRange},
+        {"pending floor", with("PendingFloor", -2), "is not a floor", F::OutOfRange},
+        {"infinite float", with("Version", std::numeric_limits<float>::infinity()), "Version is not a number", F::OutOfRange},
+        {"no save", LineOf({}), "holds no save", F::NotASave},
     };
     TempDir dir;
     const std::string path = dir.path + "/save.db";
@@ -125,7 +127,9 @@ TEST(SaveText, BadLinesEachGetTheirOwnMessageAndLeaveTheFileUntouched) {
         ASSERT_TRUE(store) << error;
         const auto entries = store->Entries();
         std::string message;
-        EXPECT_FALSE(savetext::Import(*store, c.line, message)) << c.name;
+        savetext::Fault fault = savetext::Fault::None;
+        EXPECT_FALSE(savetext::Import(*store, c.line, message, &fault, true)) << c.name;
+        EXPECT_EQ(fault, c.fault) << c.name;
         EXPECT_NE(message.find(c.message), std::string::npos) << c.name << ": " << message;
         EXPECT_EQ(store->Entries(), entries) << c.name;
         store.reset();
@@ -169,4 +173,24 @@ TEST(SaveText, ExportImportsIntoAFreshStoreToTheSameGame) {
         const json patch = json::diff(dumpA[part], dumpB[part]);
         EXPECT_TRUE(patch.empty()) << part << ": " << patch.dump().substr(0, 2000);
     }
+}
+
+TEST(SaveText, AnImportKeepsTheReplacedSaveAsABackupThatNoExportCarries) {
+    engine::MemoryStore store;
+    store.SetInt("Lvl", 3);
+    store.SetString("Old", "x");
+    const std::string before = savetext::Export(store);
+    std::string error;
+    ASSERT_TRUE(savetext::Import(store, LineOf(kSave), error, nullptr, true)) << error;
+    EXPECT_EQ(store.GetString(savetext::kBackupKey), before);
+    EXPECT_FALSE(store.HasKey("Old"));
+    EXPECT_EQ(store.GetInt("Lvl"), 7);
+    // The backup stays out of the next line, and a line cannot bring one in.
+    const std::string again = savetext::Export(store);
+    EXPECT_EQ(again, LineOf(kSave));
+    auto crafted = kSave;
+    crafted.push_back({savetext::kBackupKey, engine::StoreType::String, std::string("forged")});
+    engine::MemoryStore fresh;
+    ASSERT_TRUE(savetext::Import(fresh, LineOf(crafted), error)) << error;
+    EXPECT_FALSE(fresh.HasKey(savetext::kBackupKey));
 }
