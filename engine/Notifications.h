@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Clock.h"
+#include "engine/Math.h"
 
 namespace engine {
 
@@ -10,9 +11,11 @@ struct LocalNotification {
     int id = 0;
     std::string title;
     std::string text;
-    DateTime fireTime{};  // local time
-    std::string smallIcon;
-    std::string largeIcon;
+    double delaySeconds = 0;  // from the moment it was scheduled
+    DateTime fireTime{};      // UTC
+    std::string smallIcon;    // the kind of small icon, e.g. "star"
+    Color smallIconColor{1, 1, 1, 1};
+    std::string largeIcon;    // empty: the application's icon
 };
 
 // The device's reminder scheduler. The default keeps the list, which is all a

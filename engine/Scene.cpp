@@ -35,8 +35,8 @@ void Scene::Teardown() {
     startQueue_.clear();
     destroyQueue_.clear();
     root_->children_.clear();
+    root_->MarkUpdatesStale();
     updateOrder_.clear();
-    updatesStale_ = true;
     running_ = false;
 }
 

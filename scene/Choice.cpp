@@ -5,7 +5,6 @@
 #include "engine/Scene.h"
 #include "engine/UI.h"
 #include "game/progression/UIChooseProduct.h"
-#include "game/shell/RateMe.h"
 #include "scene/Build.h"
 #include "scene/GameScene.h"
 #include "scene/Parts.h"
@@ -93,9 +92,6 @@ void BuildChoicePanel(Built& b) {
 
     panel->SetActive(false);
     b.panelChooseItem = panel;
-
-    // The rating prompt the choice asks for from the third floor on.
-    Node(b.canvas, "RateMe", {0, 0}, {0, 0})->AddComponent<RateMe>();
 }
 
 }  // namespace scene

@@ -19,6 +19,7 @@
 #include "game/upgrades/UpdateData.h"
 #include "game/persistence/SaveTransfer.h"
 #include "game/stats/Statistics.h"
+#include "scene/BoosterScene.h"
 #include "scene/Build.h"
 #include "scene/Recovery.h"
 #include "scene/Parts.h"
@@ -59,13 +60,18 @@ void BuildGameScene(engine::Runtime& rt) {
     Built b;
     BuildGameManager(rt, b);
     BuildSoundManager(rt, b);
+    BuildShell(rt, b);
     BuildSdkManager(rt);
     b.canvas = rt.scene().Create("Canvas");
     b.canvas->sizeDelta = {kCanvasWidth, kCanvasHeight};
     AddImage(b.canvas, "", {0.55f, 0.8f, 0.95f, 1})->raycastTarget = false;
     BuildTower(b);
     BuildHud(b);
+    BuildBoosterBar(b);
+    BuildPickups(b);
     BuildPanels(b);
+    BuildShellPanels(b);
+    BuildBoosterPanels(b);
     BuildSaveFailureNotice(b);
     BuildTemplates(b);
     WireUpgrades(b);
@@ -179,6 +185,8 @@ nlohmann::json DumpGameState() {
         state["OfflineEarnings"] = {{"timeDifference", static_cast<double>(sm->timeDifference) / engine::DateTime::TicksPerSecond},
                                     {"freeCoins", offer->freeCoins}, {"adsCoins", offer->adsCoins}};
     }
+    DumpShellState(state);
+    state["Boosters"] = DumpBoosters();
     return state;
 }
 

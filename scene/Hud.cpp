@@ -12,31 +12,32 @@ namespace {
 const engine::Color kDark{0.16f, 0.12f, 0.25f, 1};
 
 void BuildCoins(engine::GameObject* hud, Built& b) {
-    engine::GameObject* panel = Node(hud, "CoinsPanel", {-135, 0}, {250, 72});
+    engine::GameObject* panel = Node(hud, "CoinsPanel", {-140, 0}, {240, 72});
     AddImage(panel, "panel");
-    ImageNode(panel, "Icon", {-92, 0}, {52, 52}, "coin");
-    b.income->textCoins = TextNode(panel, "Coins", {22, 12}, {160, 38}, "0", 30, kDark);
-    b.income->textCoinsOneSecond = TextNode(panel, "Income", {22, -20}, {160, 24}, "0", 18, kDark);
+    ImageNode(panel, "Icon", {-88, 0}, {52, 52}, "coin");
+    b.income->textCoins = TextNode(panel, "Coins", {24, 12}, {160, 38}, "0", 30, kDark);
+    b.income->textCoinsOneSecond = TextNode(panel, "Income", {24, -20}, {160, 24}, "0", 18, kDark);
 }
 
 void BuildLevel(engine::GameObject* hud, Built& b) {
-    engine::GameObject* level = Node(hud, "Level", {130, 0}, {250, 72});
+    // The right end of the bar is the settings button's (scene/Shell.cpp).
+    engine::GameObject* level = Node(hud, "Level", {95, 0}, {220, 72});
     AddImage(level, "panel");
     // Announces an available level-up.
     level->AddComponent<engine::AudioSource>()->clip = Clip("RateMePanelAppear");
     Lvl& lvl = *level->AddComponent<Lvl>();
     lvl.maxLvl = kMaxLvl;
-    lvl.textLvl = TextNode(level, "Text", {-28, 16}, {170, 30}, "等级 1", 24, kDark);
-    engine::GameObject* bar = Node(level, "Bar", {-28, -16}, {170, 22});
+    lvl.textLvl = TextNode(level, "Text", {-28, 16}, {150, 30}, "等级 1", 24, kDark);
+    engine::GameObject* bar = Node(level, "Bar", {-28, -16}, {150, 22});
     AddImage(bar, "bar_back");
-    engine::Image* fill = ImageNode(bar, "Fill", {0, 0}, {170, 22}, "bar_fill");
+    engine::Image* fill = ImageNode(bar, "Fill", {0, 0}, {150, 22}, "bar_fill");
     fill->type = engine::Image::Type::Filled;
     fill->fillMethod = engine::Image::FillMethod::Horizontal;
     fill->SetFillAmount(0);
     fill->raycastTarget = false;
     lvl.barExp = fill;
 
-    engine::Button* up = ButtonNode(level, "LvlUp", {90, 0}, {60, 60}, "arrow_up");
+    engine::Button* up = ButtonNode(level, "LvlUp", {75, 0}, {60, 60}, "arrow_up");
     up->interactable = false;
     up->gameObject()->AddComponent<engine::Animator>()->SetEnabled(false);
     lvl.lvlUp = up;

@@ -3,14 +3,11 @@
 #include "engine/Audio.h"
 #include "engine/UI.h"
 #include "game/core/GameManager.h"
-#include "game/core/NumberSystem.h"
-#include "game/core/UIGetCoins.h"
 #include "game/factory/MoveToCoinsTopPanel.h"
 #include "game/persistence/DebugSavePanel.h"
 #include "game/persistence/SaveManager.h"
 #include "game/persistence/UIFixSizeDebugSavePanel.h"
 #include "game/persistence/UIGetBonusCoins.h"
-#include "game/progression/UIGetLvl.h"
 #include "game/upgrades/UIUpdateBehavior.h"
 #include "scene/Build.h"
 #include "scene/GameScene.h"
@@ -81,47 +78,6 @@ void DebugSavePanels(Built& b) {
     root->SetActive(false);
 }
 
-// Test grants, level jumps and the exit, behind a small button in the corner.
-void DebugTools(Built& b) {
-    engine::GameObject* body = PanelNode(b.canvas, "Debug", {500, 700});
-    engine::GameObject* panel = body->parent();
-    auto* grants = panel->AddComponent<UIGetCoins>();
-    auto* levels = panel->AddComponent<UIGetLvl>();
-    for (int i = 0; i < 9; ++i) {
-        engine::Vec2 pos{-160.f + 160.f * (i % 3), 240.f - 80.f * (i / 3)};
-        std::string label = NumberSystem::Output(grants->coins[static_cast<std::size_t>(i)]);
-        label.insert(0, "+");
-        engine::Button* grant = ButtonNode(body, "Coins" + std::to_string(i), pos, {150, 64}, "button_blue", label, 22);
-        grant->AddListener(Call(grants, [i](UIGetCoins& g) { g.GetCoins(i); }));
-    }
-    const int jumps[] = {1, 5, 10};
-    for (int i = 0; i < 3; ++i) {
-        int jump = jumps[i];
-        engine::Button* up = ButtonNode(body, "Lvl" + std::to_string(jump), {-160.f + 160.f * i, -40}, {150, 64}, "button_orange",
-                                        "等级 +" + std::to_string(jump), 22);
-        up->AddListener(Call(levels, [jump](UIGetLvl& l) { l.GetLvl(jump); }));
-    }
-    // The save tools: show what was saved and loaded, log the per-floor lists, reset.
-    engine::Ref<engine::GameObject> saves(b.debugSavePanel->gameObject()->parent());
-    ButtonNode(body, "Saves", {-160, -120}, {150, 64}, "button_blue", "存档", 22)->AddListener([saves] {
-        if (auto* p = saves.get()) p->SetActive(true);
-    });
-    ButtonNode(body, "Check", {0, -120}, {150, 64}, "button_blue", "Check", 22)
-        ->AddListener(Call(b.saveManager, [](SaveManager& sm) { sm.Check(true); }));
-    ButtonNode(body, "DeleteSave", {160, -120}, {150, 64}, "button_orange", "删除存档", 22)
-        ->AddListener(Call(b.saveManager, [](SaveManager& sm) { sm.DeleteSave(); }));
-    engine::Button* exit = ButtonNode(body, "Exit", {0, -200}, {200, 70}, "button_grey", "退出", 26);
-    exit->AddListener(Call(b.gameManager, [](GameManager& gm) { gm.ExitGame(); }));
-    Close(body, panel);
-    panel->SetActive(false);
-
-    engine::Button* toggle = ButtonNode(b.canvas, "DebugToggle", {kCanvasWidth / 2 - 24, kCanvasHeight / 2 - 120}, {40, 40}, "button_round", "D", 18);
-    engine::Ref<engine::GameObject> target(panel);
-    toggle->AddListener([target] {
-        if (auto* p = target.get()) p->SetActive(!p->activeSelf());
-    });
-}
-
 }  // namespace
 
 void BuildPanels(Built& b) {
@@ -136,7 +92,6 @@ void BuildPanels(Built& b) {
 
     BuildStatisticsPanel(b);
     DebugSavePanels(b);
-    DebugTools(b);
     BuildTutorialHints(b);
 }
 

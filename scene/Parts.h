@@ -2,6 +2,8 @@
 // The pieces of the game scene, built in this order by BuildGameScene and then wired.
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/GameObject.h"
 
 namespace engine {
@@ -65,6 +67,12 @@ struct Built {
 // The hub object with the start-up, the tables, the save and the coin display.
 void BuildGameManager(engine::Runtime& rt, Built& b);
 void BuildSoundManager(engine::Runtime& rt, Built& b);
+// Music, settings, reminders (scene/Shell.cpp): the objects outside the canvas, then
+// the settings button, the settings, rating and test panels, once the canvas is built.
+void BuildShell(engine::Runtime& rt, Built& b);
+void BuildShellPanels(Built& b);
+// The shell's state for the headless dump: toggles, volumes, the rating answer, the code.
+void DumpShellState(nlohmann::json& state);
 // The bridge to the ad and pay SDK.
 void BuildSdkManager(engine::Runtime& rt);
 // Coins, income and the level display.

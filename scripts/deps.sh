@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Zarvello needs, only those still missing.
-# Usage: deps.sh build|test|play|web
+# Usage: deps.sh build|test|play|web|android
 set -euo pipefail
 
 build=(cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-dev libcli11-dev
        libsdl2-dev libsdl2-ttf-dev libfontconfig-dev zlib1g-dev fonts-noto-cjk)
-test=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick gnuplot-nox)
+test=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick clang libclang-rt-dev gnuplot-nox)
 # The browser build: its compiler, the font tools, a browser for the page's tests.
 web=(emscripten python3-fonttools chromium-headless-shell)
+# Android checks: the JVM test, and the arm64 cross-build run under qemu (arm64 multiarch).
+android=(openjdk-17-jdk-headless g++-aarch64-linux-gnu qemu-user
+         libsqlite3-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64)
 
 want=("${build[@]}")
-# The test command runs every suite, the browser build's too.
-case "${1:-build}" in test | web) want+=("${test[@]}" "${web[@]}") ;; esac
+# The test command runs every suite, the browser build's and the Android checks too.
+case "${1:-build}" in
+  test) want+=("${test[@]}" "${web[@]}" "${android[@]}") ;;
+  web) want+=("${test[@]}" "${web[@]}") ;;
+  android) want+=("${test[@]}" "${android[@]}") ;;
+esac
 
 missing=()
 for p in "${want[@]}"; do
@@ -23,5 +30,8 @@ echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
+if printf '%s\n' "${missing[@]}" | grep -q ':arm64$' && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  $sudo dpkg --add-architecture arm64
+fi
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq "${missing[@]}"

@@ -29,6 +29,7 @@ int ParseCount(const std::string& name) {
 }  // namespace
 
 void UIUpdateBehavior::OpenUpdate() {
+    ++openings;
     const std::string prefix = "FLOOR";
     if (nameUpdate.rfind(prefix, 0) == 0) _name->text = "楼层" + std::to_string(ParseCount(nameUpdate.substr(prefix.size())) + 1);
     else _name->text = nameUpdate;
@@ -164,10 +165,11 @@ void UIUpdateBehavior::UICancelUpdate() {
         if (image && image->enabled())
             if (auto* animator = marker->GetComponent<engine::Animator>()) animator->SetEnabled(true);
     }
-    Invoke([this] { Destroy(); }, 0.1f);
+    Invoke([this, opening = openings] { Destroy(opening); }, 0.1f);
 }
 
-void UIUpdateBehavior::Destroy() {
+void UIUpdateBehavior::Destroy(int opening) {
+    if (opening != openings) return;  // opened again before the hide came due
     Tutorial& tutorial = *Tutorial::T;
     if (!tutorial.finished && tutorial.currentStep == Tutorial::Step::AvailableUpgradeFloor &&
         UpdateData::updates["FLOOR0"].allCostUpdates[0] <= GameManager::GM->coins)

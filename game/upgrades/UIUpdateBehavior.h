@@ -33,6 +33,9 @@ public:
     std::array<double, 2> oldData{};
     bool animationUpdate = false;
     engine::Button::SpriteState st;
+    // Counts the openings, so a hide still pending from an earlier close spares a panel
+    // opened again since.
+    int openings = 0;
 
     // Prepares the panel for the track nameUpdate.
     void OpenUpdate();
@@ -51,6 +54,6 @@ public:
 private:
     void UIUpdateData();
     void FinishAnimation();
-    void Destroy();
+    void Destroy(int opening);
     void DelayStartLvlStepTutorial();
 };

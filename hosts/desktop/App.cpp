@@ -36,6 +36,11 @@ constexpr float kCanvasW = scene::kCanvasWidth;
 constexpr float kCanvasH = scene::kCanvasHeight;
 constexpr engine::Color kLetterbox{0.09f, 0.10f, 0.14f, 1};
 constexpr float kVideoSeconds = 8;
+#ifdef NDEBUG
+constexpr bool kDebugBuild = false;
+#else
+constexpr bool kDebugBuild = true;  // screenshots show the counter only with --fps
+#endif
 
 void Fail(const std::string& message) { std::fprintf(stderr, "zarvello: %s\n", message.c_str()); }
 
@@ -180,6 +185,7 @@ void App::UpdateViewport() {
 
 bool App::Init(int& code) {
     offscreen_ = !o_.screenshot.empty();
+    drawAll_ = SDL_getenv("ZV_DRAW_ALL") != nullptr;
     FontChoice font;
     std::string error;
     if (!FindFont(o_.font, font, error)) {
@@ -209,6 +215,7 @@ bool App::Init(int& code) {
         return false;
     }
     renderer_ = std::make_unique<Renderer>(sdl_, *text_);
+    if (o_.fps || (kDebugBuild && !offscreen_)) fps_ = std::make_unique<FPSDisplay>();
 
     // Scripts, screenshots and benchmarks run on the fake clock so they repeat; play
     // uses the wall clock.
@@ -322,6 +329,9 @@ void App::Render() {
     if (!o_.noDraw) {
         builder_.Build(session_->runtime(), viewport_.target(), list_);
         overlay_.Draw(list_);
+        // ZV_DRAW_ALL=1 draws the hidden pieces too: the benchmark's reference for the culling.
+        if (!drawAll_) culler_.Cull(list_);
+        if (fps_) fps_->Draw(session_->runtime(), list_);
     }
     renderer_->BeginFrame(kLetterbox);
     renderer_->Submit(list_);
@@ -371,8 +381,14 @@ int App::RunScript() {
     host::ScriptRunner runner(*session_);
     // Every scripted frame is shown; in a window at the game's frame rate.
     runner.onFrame = [this] {
+        // A benchmark measures after its script: the frames that set it up go undrawn.
+        if (o_.benchFrames > 0) {
+            PumpEvents();
+            if (closed_) throw WindowClosed{};
+            return;
+        }
         Present(1.f / 60);
-        if (!offscreen_ && o_.benchFrames == 0) Pace();
+        if (!offscreen_) Pace();
         if (closed_) throw WindowClosed{};
     };
     try {
@@ -431,10 +447,24 @@ int App::Screenshot() {
     return kExitOk;
 }
 
-// CPU time per frame of the real window at the game's frame rate.
+// CPU time per frame of the real window at the game's frame rate, beside the same
+// window presenting empty frames at that rate (no game at all) in the same run.
 int App::Bench() {
     const int n = o_.benchFrames;
-    double stepCpu = 0, drawCpu = 0, procCpu = 0;
+    double emptyCpu = 0;
+    {
+        const double proc0 = ProcessCpuSeconds();
+        for (int i = 0; i < n && !closed_; ++i) {
+            PumpEvents();
+            renderer_->BeginFrame(kLetterbox);
+            renderer_->EndFrame();
+            if (!target_) SDL_RenderPresent(sdl_);
+            Pace();
+        }
+        emptyCpu = ProcessCpuSeconds() - proc0;
+    }
+    nextFrame_ = 0;
+    double stepCpu = 0, drawCpu = 0, procCpu = 0, pixels = 0;
     std::uint64_t start = SDL_GetPerformanceCounter();
     double proc0 = ProcessCpuSeconds();
     engine::DrawList::Stats last;
@@ -447,22 +477,32 @@ int App::Bench() {
         stepCpu += t1 - t0;
         drawCpu += t2 - t1;
         last = list_.stats;
+        pixels += engine::PixelsDrawn(list_);
         Pace();
     }
     procCpu = ProcessCpuSeconds() - proc0;
     double wall = Seconds(SDL_GetPerformanceCounter() - start);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl_, &info);
+    const double screen = static_cast<double>(viewport_.pixelWidth()) * viewport_.pixelHeight();
     std::printf(
         "bench: %d frames, %s, renderer %s, %dx%d px\n"
         "  cpu per frame: %.3f ms in all (process), game step %.3f ms, draw+present %.3f ms (main thread)\n"
+        "  empty window at the same rate: %.3f ms cpu per frame (process); the game costs %.2f times that\n"
         "  wall per frame: %.3f ms (%.1f frames/s)\n"
-        "  drawn per frame: %d objects visited, %d images, %d labels, %d particle effects, %d culled\n"
+        "  drawn per frame: %d objects visited, %d images, %d labels, %d particle effects, %d culled, %d hidden\n"
+        "  pixels filled per frame: %.2f screens\n"
         "  sound: %s\n",
         n, o_.noDraw ? "drawing nothing" : "drawing the scene", info.name, viewport_.pixelWidth(),
-        viewport_.pixelHeight(), procCpu * 1000 / n, stepCpu * 1000 / n, drawCpu * 1000 / n, wall * 1000 / n,
-        n / wall, last.objects, last.images, last.texts, last.particles, last.culled,
+        viewport_.pixelHeight(), procCpu * 1000 / n, stepCpu * 1000 / n, drawCpu * 1000 / n, emptyCpu * 1000 / n,
+        emptyCpu > 0 ? procCpu / emptyCpu : 0, wall * 1000 / n, n / wall, last.objects, last.images, last.texts,
+        last.particles, last.culled, culler_.dropped(), screen > 0 ? pixels / n / screen : 0,
         audio_->open() ? SDL_GetCurrentAudioDriver() : "off");
+    // ZV_BENCH_TOP=N: the N objects that filled the most pixels in the last frame.
+    if (const char* top = SDL_getenv("ZV_BENCH_TOP")) {
+        for (const auto& [path, px] : engine::PixelsByElement(list_, static_cast<std::size_t>(std::max(1, std::atoi(top)))))
+            std::printf("  %8.3f screens  %s\n", px / screen, path.c_str());
+    }
     return kExitOk;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/DrawCull.h"
+#include "hosts/desktop/FpsDisplay.h"
 #include "engine/DrawList.h"
 #include "hosts/desktop/Options.h"
 #include "hosts/desktop/Viewport.h"
@@ -70,11 +72,14 @@ private:
     std::unique_ptr<Renderer> renderer_;
     engine::DrawListBuilder builder_;
     engine::DrawList list_;
+    engine::DrawCuller culler_;
+    bool drawAll_ = false;
     std::shared_ptr<SdlAudioOut> audio_;
     std::unique_ptr<host::Session> session_;
     std::unique_ptr<PointerRouter> router_;
     engine::Runtime* wired_ = nullptr;  // the runtime the router and audio are attached to
     VideoOverlay overlay_;
+    std::unique_ptr<FPSDisplay> fps_;  // null when hidden
     int videos_ = 0;  // picks a different product for each video
     bool closed_ = false;     // the window was closed
     WindowPause windowPause_;

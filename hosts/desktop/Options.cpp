@@ -39,11 +39,13 @@ std::unique_ptr<CLI::App> MakeParser(Options& o) {
     app->add_option("--script", o.script, "Run a scenario script in the window, then keep playing");
     app->add_option("--font", o.font, "Font file (else $ZARVELLO_FONT, else fontconfig's Noto Sans CJK SC)");
     app->add_flag("--mute", o.mute, "No sound");
+    app->add_flag("--fps", o.fps, "Show the frame time and rate (debug builds show them in the window anyway)");
     app->add_option("--screenshot", o.screenshot, "Render off-screen, write FILE (PNG) after --frames N frames, exit");
-    app->add_option("--frames", o.frames, "Frames to run before the screenshot (default 1)")->check(CLI::PositiveNumber);
+    app->add_option("--frames", o.frames, "Frames to run before the screenshot (default 1)")
+        ->check(host::Count(1, host::kMaxFrames));
     app->add_option("--layout", o.layout, "With --screenshot: JSON with the pixel rect of every drawn element");
-    app->add_option("--bench-frames", o.benchFrames, "Run N frames at 60 per second and print the CPU time per frame")
-        ->check(CLI::PositiveNumber);
+    app->add_option("--bench-frames", o.benchFrames, "Run N frames at 60 per second and print the CPU time per frame, beside N frames of an empty window")
+        ->check(host::Count(1, host::kMaxFrames));
     app->add_flag("--no-draw", o.noDraw, "With --bench-frames: run the game but present empty frames");
     app->add_flag("--preview-video", o.previewVideo, "Show the rewarded-video overlay once at start (to try it)");
     return app;
@@ -71,6 +73,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     }
     if (!o.screenshot.empty() && o.benchFrames > 0) {
         error = "--screenshot and --bench-frames cannot be combined";
+        return false;
+    }
+    if (o.noDraw && o.benchFrames == 0) {
+        error = "--no-draw goes with --bench-frames N";
         return false;
     }
     if (!o.screenshot.empty() && o.frames < 0) o.frames = 1;

@@ -22,6 +22,7 @@ struct Options {
     bool noDraw = false;          // benchmark baseline: the window presents an empty frame
     bool previewVideo = false;    // shows the rewarded-video overlay once at start
     bool mute = false;
+    bool fps = false;             // frame counter (always on in debug builds)
 };
 
 // Parses argv[1..]; false with a one-line message in `error` on a bad command line.

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <system_error>
+
 namespace desktop {
 
 SdlAudioOut::SdlAudioOut() = default;
@@ -29,8 +32,24 @@ bool SdlAudioOut::Open(std::string& error) {
         return false;
     }
     mixer_ = std::make_unique<Mixer>(have.freq);
+    background_ = true;
     SDL_PauseAudioDevice(device_, 0);
     return true;
+}
+
+void SdlAudioOut::OpenSilent(int rate, bool renderInBackground) {
+    if (device_) return;
+    mixer_ = std::make_unique<Mixer>(rate);
+    background_ = renderInBackground;
+}
+
+// The device's callback mixes on its own thread; without a device there is none.
+void SdlAudioOut::Lock() {
+    if (device_) SDL_LockAudioDevice(device_);
+}
+
+void SdlAudioOut::Unlock() {
+    if (device_) SDL_UnlockAudioDevice(device_);
 }
 
 void SdlAudioOut::Callback(void* self, unsigned char* stream, int len) {
@@ -43,48 +62,81 @@ void SdlAudioOut::SetPaused(bool paused) {
 }
 
 void SdlAudioOut::Collect() {
-    if (!device_) return;
-    SDL_LockAudioDevice(device_);
+    if (!mixer_) return;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->clip.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        engine::AudioClipPtr clip = it->clip.get();
+        if (!it->stopped) {
+            Lock();
+            int m = mixer_->Play(clip, it->volume, it->pitch, it->loop);
+            Unlock();
+            if (m) voices_[it->id] = m;
+        }
+        it = pending_.erase(it);
+    }
+    Lock();
     mixer_->Reclaim();
     for (auto it = voices_.begin(); it != voices_.end();)
         it = mixer_->IsPlaying(it->second) ? std::next(it) : voices_.erase(it);
-    SDL_UnlockAudioDevice(device_);
+    Unlock();
 }
 
 void SdlAudioOut::PlayOneShot(const engine::AudioClipPtr& clip, float volume, float pitch) {
     AudioOut::PlayOneShot(clip, volume, pitch);
-    if (!device_) return;
-    SDL_LockAudioDevice(device_);
+    if (!mixer_) return;
+    Lock();
     mixer_->Play(clip, volume, pitch, false);
-    SDL_UnlockAudioDevice(device_);
+    Unlock();
 }
 
 int SdlAudioOut::StartVoice(const engine::AudioClipPtr& clip, bool loop, float volume, float pitch) {
     int id = AudioOut::StartVoice(clip, loop, volume, pitch);
-    if (!device_) return id;
-    SDL_LockAudioDevice(device_);
+    if (!mixer_) return id;
+    // A looping clip made on first use is the music, long to synthesise: made off the
+    // main thread (and outside the device's lock), started when ready.
+    if (clip && clip->synth && loop && background_) {
+        try {
+            pending_.push_back({id, std::async(std::launch::async, [clip] {
+                                    clip->pcm();
+                                    return clip;
+                                }),
+                                loop, volume, pitch});
+            return id;
+        } catch (const std::system_error&) {
+            // No thread to be had: made here instead.
+        }
+    }
+    if (clip) clip->pcm();
+    Lock();
     int m = mixer_->Play(clip, volume, pitch, loop);
-    SDL_UnlockAudioDevice(device_);
+    Unlock();
     if (m) voices_[id] = m;
     return id;
 }
 
 void SdlAudioOut::SetVoice(int id, float volume, float pitch) {
     AudioOut::SetVoice(id, volume, pitch);
+    for (Pending& p : pending_)
+        if (p.id == id) p.volume = volume, p.pitch = pitch;
     auto it = voices_.find(id);
-    if (!device_ || it == voices_.end()) return;
-    SDL_LockAudioDevice(device_);
+    if (!mixer_ || it == voices_.end()) return;
+    Lock();
     mixer_->Set(it->second, volume, pitch);
-    SDL_UnlockAudioDevice(device_);
+    Unlock();
 }
 
 void SdlAudioOut::StopVoice(int id) {
     AudioOut::StopVoice(id);
+    for (Pending& p : pending_)
+        if (p.id == id) p.stopped = true;
     auto it = voices_.find(id);
-    if (!device_ || it == voices_.end()) return;
-    SDL_LockAudioDevice(device_);
+    if (!mixer_ || it == voices_.end()) return;
+    Lock();
     mixer_->Stop(it->second);
-    SDL_UnlockAudioDevice(device_);
+    Unlock();
     voices_.erase(it);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Audio.h"
 #include "hosts/desktop/Mixer.h"
@@ -20,10 +22,17 @@ public:
 
     // Opens the default device; false (with the reason) when there is none.
     bool Open(std::string& error);
+    // Mixes without a device at `rate`: the caller pulls samples through mixer().Mix.
+    // The music is synthesised at once unless `renderInBackground`, as with a device.
+    void OpenSilent(int rate, bool renderInBackground = false);
+    // Voices whose clip is still being synthesised.
+    std::size_t pendingVoices() const { return pending_.size(); }
+    Mixer* mixer() { return mixer_.get(); }
     bool open() const { return device_ != 0; }
     // Silences the device while the game is paused (minimised).
     void SetPaused(bool paused);
-    // Frees finished voices' clips; call once a frame.
+    // Frees finished voices' clips and starts the voices whose clip is ready; call once
+    // a frame.
     void Collect();
 
     void PlayOneShot(const engine::AudioClipPtr& clip, float volume, float pitch) override;
@@ -33,10 +42,24 @@ public:
 
 private:
     static void Callback(void* self, unsigned char* stream, int len);
+    void Lock();
+    void Unlock();
+
+    // A voice waiting for its clip (the music is synthesised off the main thread, so the
+    // first frame does not wait for it).
+    struct Pending {
+        int id;
+        std::future<engine::AudioClipPtr> clip;
+        bool loop;
+        float volume, pitch;
+        bool stopped = false;
+    };
 
     std::unique_ptr<Mixer> mixer_;
     unsigned device_ = 0;
+    bool background_ = false;
     std::map<int, int> voices_;  // engine voice id -> mixer voice id
+    std::vector<Pending> pending_;
 };
 
 }  // namespace desktop

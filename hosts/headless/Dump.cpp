@@ -58,7 +58,13 @@ json DumpSession(const Session& session) {
     for (auto& p : rt.audio().played) sounds.push_back({{"clip", p.clip}, {"volume", p.volume}, {"pitch", p.pitch}, {"frame", p.frame}});
     json notes = json::array();
     for (auto& n : rt.notifications().scheduled)
-        notes.push_back({{"id", n.id}, {"title", n.title}, {"text", n.text}, {"fireTime", n.fireTime.ToIso8601()}});
+        notes.push_back({{"id", n.id},
+                         {"title", n.title},
+                         {"text", n.text},
+                         {"delaySeconds", n.delaySeconds},
+                         {"fireTime", n.fireTime.ToIso8601()},
+                         {"smallIcon", n.smallIcon},
+                         {"smallIconColor", {n.smallIconColor.r, n.smallIconColor.g, n.smallIconColor.b, n.smallIconColor.a}}});
     json j{
         {"frame", t.frameCount},
         {"time", t.time},

@@ -1,9 +1,11 @@
 #include "hosts/headless/Script.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -97,6 +99,14 @@ Parsed Fail(std::string& error, std::string message) {
     return std::nullopt;
 }
 
+// A double as a float; beyond the float range, infinity of its sign (the plain cast is
+// undefined there).
+float ToFloat(double d) {
+    if (d > FLT_MAX) return std::numeric_limits<float>::infinity();
+    if (d < -FLT_MAX) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
+}
+
 Parsed ParseStore(const Words& w, std::string& error) {
     const std::string& type = w[1];
     const std::size_t n = w.size() - 1;
@@ -115,7 +125,7 @@ Parsed ParseStore(const Words& w, std::string& error) {
     if (type == "float") {
         double d;
         if (!ParseNumber(w[3], d)) return Fail(error, "'" + w[3] + "' is not a number");
-        return cmd::StoreFloat{key, static_cast<float>(d)};
+        return cmd::StoreFloat{key, ToFloat(d)};
     }
     return cmd::StoreText{key, Unquote(w[3])};
 }
@@ -138,7 +148,8 @@ Parsed ParseFrames(const Words& w, std::string& error) {
     long long k;
     if (!ParseInt(w[1], k) || k < 0 || k > INT32_MAX) return Fail(error, "frame count must be a whole number >= 0");
     double dt = 1.0 / 60;
-    if (w.size() == 3 && (!ParseNumber(w[2], dt) || dt < 0)) return Fail(error, "frame time must be a number >= 0");
+    if (w.size() == 3 && (!ParseNumber(w[2], dt) || dt < 0 || dt > FLT_MAX))
+        return Fail(error, "frame time must be a number >= 0");
     return cmd::Frames{static_cast<int>(k), static_cast<float>(dt)};
 }
 
@@ -186,6 +197,7 @@ const std::map<std::string, Spec> kCommands = {
     {"run", {1, 1, [](const Words& w, std::string& error) -> Parsed {
          auto d = NonNegative(w, error);
          if (!d) return std::nullopt;
+         if (*d * 60 > INT32_MAX) return Fail(error, "'run' takes at most " + std::to_string(INT32_MAX / 60) + " seconds");
          return cmd::Frames{static_cast<int>(std::llround(*d * 60)), 1.f / 60};
      }}},
     {"press", {1, 1, [](const Words& w, std::string&) -> Parsed { return cmd::Press{Unquote(w[1])}; }}},
@@ -202,6 +214,7 @@ const std::map<std::string, Spec> kCommands = {
     {"timescale", {1, 1, [](const Words& w, std::string& error) -> Parsed {
          auto d = NonNegative(w, error);
          if (!d) return std::nullopt;
+         if (*d > FLT_MAX) return Fail(error, "'timescale' needs a number within the float range");
          return cmd::TimeScale{static_cast<float>(*d)};
      }}},
     {"echo", {0, 99, [](const Words& w, std::string&) -> Parsed {

@@ -14,6 +14,7 @@
 #include "engine/UI.h"
 #include "hosts/headless/Dump.h"
 #include "hosts/posix/PosixFiles.h"
+#include "hosts/headless/StoredNotifications.h"
 #include "scene/GameScene.h"
 #include "scene/Recovery.h"
 #include "sdk/SimulatedSdk.h"
@@ -113,7 +114,7 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
         if (existed) notices_.push_back("new game; the old save is kept as " + aside);
     }
     bool damaged = false;
-    store_ = OpenStore(options_.store, error, &damaged);
+    store_ = options_.storeInstance ? options_.storeInstance : OpenStore(options_.store, error, &damaged);
     if (!store_ && damaged) {
         // The game still starts, on a store in memory, and offers a new game.
         damaged_ = true;
@@ -124,6 +125,7 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
     }
     if (!store_) throw std::runtime_error(error);
     sdk_ = std::make_shared<sdk::SimulatedBridge>();
+    notifications_ = std::make_shared<StoredNotifications>(store_);
     sdk_->activity().policy = options_.sdkAuto;
     // The SDK's exit flow ends in the app quitting.
     sdk_->activity().onQuitGame = [this] {
@@ -150,6 +152,7 @@ void Session::MakeRuntime() {
     runtime_->SetStore(store_);
     runtime_->SetClock(clock_);
     runtime_->SetJava(sdk_);
+    runtime_->SetNotifications(notifications_);
     runtime_->random().Seed(options_.seed);
     started_ = false;
     if (onNewRuntime) onNewRuntime(*runtime_);
@@ -183,14 +186,16 @@ void Session::StartOver() {
     startOverAsked_ = false;
     const std::string aside = damagedAside_;
     std::string error;
-    bool damaged = false;
-    if (!MoveAside(storePath_, aside, error) || !(store_ = OpenStore(storePath_, error, &damaged))) {
+    std::shared_ptr<engine::Store> fresh;
+    if (MoveAside(storePath_, aside, error)) fresh = OpenStore(storePath_, error);
+    if (!fresh) {
         // The panel stays; the game goes on in memory.
         engine::Log::Error("new game refused: " + error);
-        if (!store_) store_ = std::make_shared<engine::MemoryStore>();
         return;
     }
+    store_ = std::move(fresh);
     damaged_ = false;
+    notifications_ = std::make_shared<StoredNotifications>(store_);
     engine::Log::Warning("new game; the damaged save is kept as " + aside);
     notices_.push_back("new game; the damaged save is kept as " + aside);
     Restart();

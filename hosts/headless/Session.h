@@ -12,6 +12,7 @@
 #include "engine/Runtime.h"
 
 namespace engine {
+class NotificationScheduler;
 class Store;
 class FakeClock;
 class Clock;
@@ -34,6 +35,8 @@ struct SessionOptions {
     bool realClock = false;
     // A new game: the save file (damaged or not) is first moved aside, never deleted.
     bool reset = false;
+    // A store the host opened itself (the page's localStorage); used instead of `store`.
+    std::shared_ptr<engine::Store> storeInstance;
 };
 
 // One game session: the runtime with its services, the scene built into it, and the
@@ -95,6 +98,7 @@ private:
     std::shared_ptr<engine::FakeClock> fakeClock_;
     std::shared_ptr<engine::Clock> clock_;
     std::shared_ptr<sdk::SimulatedBridge> sdk_;
+    std::shared_ptr<engine::NotificationScheduler> notifications_;  // outlives restarts, like a device's
     std::unique_ptr<engine::Runtime> runtime_;
     std::deque<std::string> log_;
     int logSink_ = -1;

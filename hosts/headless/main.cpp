@@ -30,7 +30,9 @@ int main(int argc, char** argv) {
     app.add_option("--sdk-auto", sdkAuto, "How the simulated SDK answers videos: complete, close, fail or none")
         ->check(CLI::IsMember({"complete", "close", "fail", "none"}))
         ->capture_default_str();
-    app.add_option("--run", runSeconds, "Without a script: seconds of play to simulate")->check(CLI::NonNegativeNumber)->capture_default_str();
+    app.add_option("--run", runSeconds, "Without a script: seconds of play to simulate")
+        ->check(host::Amount(0, host::kMaxRunSeconds))
+        ->capture_default_str();
     app.add_flag("--reset", reset, "Start a new game; the old save, damaged or not, is first moved aside (kept beside it)");
     app.add_flag("-v,--verbose", verbose, "Print the game's log lines to standard error");
     host::ToolFlags tools;
@@ -40,7 +42,8 @@ int main(int argc, char** argv) {
     } catch (const CLI::Success& e) {
         return app.exit(e);  // --help, --version
     } catch (const CLI::ParseError& e) {
-        app.exit(e);
+        // One line; --help is where the rest is.
+        std::fprintf(stderr, "zarvello-sim: %s\n", e.what());
         return 2;  // the usual status for a bad command line
     }
 

@@ -1185,6 +1185,26 @@ void TruckWheel(Canvas& c) {  // 32 units; drawn into "truck" 28 units across (s
     c.Stroke(Path().ArcTo(16, 16, 11.5f, -2.6f, -1.4f), WithAlpha(Hex(0xffffff), 0.3f), 1.5f);
 }
 
+// Over the truck while it is boosted: both wheels blurred by their spin, dust and speed
+// lines trailing behind (the truck drives right). 160 x 90 units like "truck".
+void TruckWheelsFast(Canvas& c) {
+    for (float x : {30.0f, 132.0f}) {
+        c.Fill(Path().Circle(x, 72, 13.5f), Hex(0x3a3f58));
+        c.Fill(Path().Circle(x, 72, 8), Paint::Radial({x, 72}, 8, Hex(0xdfe6f2), Hex(0x8a94ae)));
+        for (int i = 0; i < 3; ++i) {
+            const float a0 = i * 2.0944f + 0.4f;
+            c.Stroke(Path().ArcTo(x, 72, 11, a0, a0 + 1.2f), WithAlpha(Hex(0xffffff), 0.55f), 1.6f);
+            c.Stroke(Path().ArcTo(x, 72, 5, a0 + 1, a0 + 2), WithAlpha(Hex(0x5c6a8a), 0.8f), 1.4f);
+        }
+        c.Fill(Path().Circle(x, 72, 2), Hex(0x5c6a8a));
+        for (int i = 0; i < 3; ++i) c.Fill(Path().Circle(x - 16 - i * 6.5f, 82 - i * 2.5f, 3.2f - i * 0.7f), WithAlpha(Hex(0xd8c8a8), 0.7f - i * 0.18f));
+    }
+    for (int i = 0; i < 3; ++i) {
+        const float y = 24 + i * 14.0f, len = 10 - i * 2.5f;
+        c.Line(0.5f, y, 0.5f + len, y, WithAlpha(Hex(0xffffff), 0.9f), 2.4f);
+    }
+}
+
 void Truck(Canvas& c) {  // 160 x 90 units, cab on the right
     const Color body = Hex(0xff6a3a), cargo = Hex(0xfafcff);
     c.Fill(Path().Ellipse(80, 84, 74, 5), WithAlpha(kInk, 0.2f));
@@ -1660,6 +1680,36 @@ void Icon(Canvas& c, const std::string& kind) {  // 32-unit icons
         Truck(c);
         c.Restore();
         for (int i = 0; i < 3; ++i) c.Line(3, 12 + i * 3.0f, 6.5f, 12 + i * 3.0f, Hex(0xffffff), 1.3f);
+    } else if (kind == "boost_time") {
+        RoundBadge(c, Hex(0x8a5cf0));
+        Toon(c, Path().Circle(16, 16, 9), Hex(0xffffff), 1.2f, 0);
+        for (int i = 0; i < 12; ++i) {
+            const float a = i * (kPi / 6);
+            const float r0 = i % 3 == 0 ? 6.2f : 7.2f;
+            c.Line(16 + r0 * std::cos(a), 16 + r0 * std::sin(a), 16 + 8 * std::cos(a), 16 + 8 * std::sin(a), Hex(0x6a4ac0), 0.9f);
+        }
+        c.Line(16, 16, 16, 10, kInk, 1.6f);
+        c.Line(16, 16, 20.5f, 16, kInk, 1.6f);
+        c.Fill(Path().Circle(16, 16, 1.3f), Hex(0xff6a3a));
+        c.Save();
+        c.Translate(17, 17);
+        c.Scale(0.36f, 0.36f);
+        Bolt(c, 16, 16, 1.0f);
+        c.Restore();
+    } else if (kind == "reload") {
+        RoundBadge(c, Hex(0x36b8c4));
+        // Two arrows chasing each other round a circle.
+        for (int k = 0; k < 2; ++k) {
+            const float a0 = k * kPi + 0.35f, a1 = a0 + kPi - 0.75f;
+            c.Stroke(Path().ArcTo(16, 16, 7.5f, a0, a1), OutlineOf(Hex(0xffffff)), 4.4f);
+            c.Stroke(Path().ArcTo(16, 16, 7.5f, a0, a1), Hex(0xffffff), 2.4f);
+            const float hx = 16 + 7.5f * std::cos(a1), hy = 16 + 7.5f * std::sin(a1);
+            const float tx = -std::sin(a1), ty = std::cos(a1);  // along the arc
+            const float nx = std::cos(a1), ny = std::sin(a1);   // outwards
+            Path head;
+            head.Polygon({{hx + tx * 4.2f, hy + ty * 4.2f}, {hx + nx * 3.4f, hy + ny * 3.4f}, {hx - nx * 3.4f, hy - ny * 3.4f}});
+            Toon(c, head, Hex(0xffffff), 1, 0);
+        }
     } else if (kind == "button_round") {
         RoundBadge(c, Hex(0xffc53d));
     } else if (kind == "particle") {
@@ -1689,6 +1739,7 @@ void AddScene(const Adder& add) {
     }));
     add(Draw("truck", 320, 180, 2, Truck));
     add(Draw("truck_wheel", 64, 64, 2, TruckWheel));
+    add(Draw("truck_wheels_fast", 320, 180, 2, TruckWheelsFast));
     add(Draw("machine", 160, 168, 2, [](Canvas& c) { c.Translate(0, 4); MachineArt(c, false); }));
     add(Draw("machine_b", 160, 168, 2, [](Canvas& c) { c.Translate(0, 4); MachineArt(c, true); }));
     add(Draw("packer", 128, 150, 2, [](Canvas& c) { PackerArt(c, false); }));
@@ -1728,7 +1779,8 @@ void AddScene(const Adder& add) {
         c.Fill(Path().RoundRect(12, 8, 232, 9, 4.5f), WithAlpha(Hex(0xffffff), 0.4f));
     }));
     for (const char* n : {"marker_up", "tick", "close", "video", "settings", "sound_on", "sound_off", "music_on",
-                          "music_off", "star", "arrow_up", "boost_speed", "boost_profit", "boost_truck", "button_round"}) {
+                          "music_off", "star", "arrow_up", "boost_speed", "boost_profit", "boost_truck", "boost_time", "reload",
+                          "button_round"}) {
         const std::string name = n;
         const bool small = name == "marker_up";
         const bool big = name.rfind("boost", 0) == 0 || name == "button_round";

@@ -10,7 +10,8 @@
 //   "wall0".."wall5"       back walls 480x150, opaque, tileable sideways
 //   "box", "box_packed" 72x64, "box_lift" 88x84 (box on a pallet)
 //   "truck" 320x180 facing right, wheels drawn in; "truck_wheel" 64x64 fits over them:
-//       centres at x = 60 and 264, y = 144 of the truck, 56 px across
+//       centres at x = 60 and 264, y = 144 of the truck, 56 px across; "truck_wheels_fast"
+//       320x180 lies over the whole truck: spinning wheels, dust and speed lines
 //   "machine", "machine_b" 160x168 (output chute on the left), "packer", "packer_b" 128x150
 //   "conveyor" 128x32 tileable sideways (period 32), "lift" 96x320 tileable upwards
 //       (period 80), "storage" 320x220
@@ -22,7 +23,7 @@
 //   "bar_back", "bar_fill" 256x40 (9-slice: 20 px ends)
 //   "marker_up" 48x48; "tick", "close", "video", "settings", "sound_on", "sound_off",
 //       "music_on", "music_off", "star", "arrow_up" 72x72; "lock" 64x80
-//   "boost_speed", "boost_profit", "boost_truck" 96x96; "toggle_on", "toggle_off" 120x64
+//   "boost_speed", "boost_profit", "boost_truck", "boost_time" 96x96; "reload" 72x72; "toggle_on", "toggle_off" 120x64
 //   "hand" 96x112 (fingertip at about (32, 8)), "firework" 128x128, "particle" 32x32
 //       (white, to be tinted)
 //   "sky" 540x960, "ground" 540x160 (tileable sideways), "floor_frame" 500x170 (open

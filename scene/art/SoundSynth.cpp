@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <tuple>
 
 namespace art {
@@ -347,80 +348,161 @@ Clip OnVideoWatched() {
 }
 
 // ---- music ----------------------------------------------------------------------------
-// Eight bars at about 110 beats a minute, rendered into a ring so every tail that runs past
-// the end sounds again at the start: the loop has no seam.
+// A calm piece for long sessions: 32 bars at 84 beats a minute (about 91 s) in F major,
+// four sections (theme, a lower answer, the theme with an arpeggio and a cadence, and a
+// quiet bridge without melody), a soft pad, a round bass, a bell-like lead and a faint
+// shaker, with no kick or clap that would tire the ear. Rendered into a ring so every
+// tail that runs past the end sounds again at the start: the loop has no seam. Notes
+// repeat a lot, so each distinct note is synthesised once and then added where it plays.
+
+namespace music {
+
+constexpr long kEighth = 15750;  // samples: 84 beats a minute
+constexpr int kBars = 32;
+constexpr long kBar = 8 * kEighth;
+
+struct Chord {
+    int pc;  // pitch class, C = 0
+    bool minor;
+};
+struct Note {
+    int at, len, midi;  // eighths
+};
+
+// The pad's root, F3 .. E4, so the voicings stay in one warm register.
+int PadRoot(int pc) { return 53 + (pc - 5 + 12) % 12; }
+int BassRoot(int pc) { return 41 + (pc - 5 + 12) % 12; }
+
+enum Voice { kPad, kLead, kBass, kArp, kShaker };
+
+class Renderer {
+public:
+    explicit Renderer(Track& out) : out_(out) {}
+
+    void Play(Voice v, int midi, double seconds, long at) {
+        const std::vector<double>& n = Get(v, midi, static_cast<long>(seconds * kRate));
+        // Added in runs that do not cross the ring's end, without a modulo per sample.
+        std::vector<double>& ring = out_.buf;
+        const std::size_t size = ring.size();
+        std::size_t pos = static_cast<std::size_t>(at) % size, done = 0;
+        while (done < n.size()) {
+            const std::size_t run = std::min(n.size() - done, size - pos);
+            for (std::size_t i = 0; i < run; ++i) ring[pos + i] += n[done + i];
+            done += run;
+            pos = 0;
+        }
+    }
+
+private:
+    const std::vector<double>& Get(Voice v, int midi, long len) {
+        auto key = std::make_tuple(static_cast<int>(v), midi, len);
+        auto it = cache_.find(key);
+        if (it != cache_.end()) return it->second;
+        const double seconds = static_cast<double>(len) / kRate;
+        Tone t;
+        switch (v) {
+            case kPad:
+                t.wave = Wave::Triangle, t.f0 = Midi(midi), t.amp = 0.07, t.lowpass = 700;
+                t.env = {0.6, 1.2, 0.8, 0.9};
+                break;
+            case kLead:
+                t.wave = Wave::Bell, t.f0 = Midi(midi), t.amp = 0.2, t.lowpass = 3000;
+                t.env = {0.006, 1.1, 0.12, 0.35};
+                break;
+            case kBass:
+                t.wave = Wave::Triangle, t.f0 = Midi(midi), t.amp = 0.3, t.lowpass = 420;
+                t.env = {0.02, 0.6, 0.55, 0.2};
+                break;
+            case kArp:
+                t = Pluck(Wave::Triangle, Midi(midi), 0.07, 0.4);
+                t.lowpass = 2200;
+                break;
+            case kShaker:
+                break;
+        }
+        Track tr(seconds + t.env.r + 0.02);
+        if (v == kShaker) {
+            AddNoise(tr, 0, 0.015, 0.03, {0.002, 0.05, 0.0, 0.03}, 6500, 6500, true, 7);
+        } else {
+            AddTone(tr, 0, seconds, t);
+        }
+        return cache_.emplace(key, std::move(tr.buf)).first->second;
+    }
+
+    Track& out_;
+    std::map<std::tuple<int, int, long>, std::vector<double>> cache_;
+};
+
+}  // namespace music
 
 Clip Music() {
-    constexpr long kStep = 6000;  // samples per sixteenth note
-    constexpr int kBars = 8;
-    const double step = static_cast<double>(kStep) / kRate;
-    Track tr(static_cast<std::size_t>(kStep) * 16 * kBars, true);
-
-    // Chord roots (MIDI) and whether minor: C G Am F C G F G.
-    const int roots[kBars] = {60, 55, 57, 53, 60, 55, 53, 55};
-    const bool minor[kBars] = {false, false, true, false, false, false, false, false};
-    struct N {
-        int at, len, note;
+    using namespace music;
+    Track tr(static_cast<std::size_t>(kBar) * kBars, true);
+    Renderer r(tr);
+    // F=5, G=7, A=9, Bb=10, C=0, D=2.
+    const Chord F{5, false}, Gm{7, true}, Am{9, true}, Bb{10, false}, C{0, false}, Dm{2, true};
+    const Chord chords[kBars] = {F,  Am, Bb, C, F,  Am, Bb, C,    // theme
+                                 Dm, Bb, F,  C, Dm, Bb, Gm, C,    // answer
+                                 F,  Am, Bb, C, Dm, Bb, C,  F,    // theme, cadence
+                                 Bb, C,  Am, Dm, Bb, C, Gm, C};   // bridge
+    const std::vector<Note> lead[kBars] = {
+        {{0, 3, 69}, {3, 1, 72}, {4, 4, 77}},
+        {{0, 2, 76}, {2, 2, 72}, {4, 4, 69}},
+        {{0, 3, 70}, {3, 1, 74}, {4, 2, 77}, {6, 2, 74}},
+        {{0, 6, 72}, {6, 2, 67}},
+        {{0, 3, 69}, {3, 1, 72}, {4, 2, 77}, {6, 2, 79}},
+        {{0, 4, 81}, {4, 2, 79}, {6, 2, 76}},
+        {{0, 2, 77}, {2, 2, 74}, {4, 2, 70}, {6, 2, 74}},
+        {{0, 8, 72}},
+        {{0, 4, 74}, {4, 2, 72}, {6, 2, 69}},
+        {{0, 6, 70}, {6, 2, 69}},
+        {{0, 2, 65}, {2, 2, 69}, {4, 4, 72}},
+        {{0, 6, 67}, {6, 2, 64}},
+        {{0, 4, 74}, {4, 2, 77}, {6, 2, 76}},
+        {{0, 4, 74}, {4, 4, 70}},
+        {{0, 2, 70}, {2, 2, 74}, {4, 4, 79}},
+        {{0, 4, 76}, {4, 4, 72}},
+        {{0, 3, 69}, {3, 1, 72}, {4, 4, 77}},
+        {{0, 2, 76}, {2, 2, 72}, {4, 4, 69}},
+        {{0, 3, 70}, {3, 1, 74}, {4, 2, 77}, {6, 2, 74}},
+        {{0, 6, 72}, {6, 2, 67}},
+        {{0, 3, 74}, {3, 1, 77}, {4, 4, 81}},
+        {{0, 2, 79}, {2, 2, 77}, {4, 4, 74}},
+        {{0, 2, 76}, {2, 2, 79}, {4, 4, 72}},
+        {{0, 8, 77}},
+        {},
+        {{4, 4, 79}},
+        {},
+        {{4, 4, 77}},
+        {},
+        {{4, 4, 76}},
+        {},
+        {{6, 2, 72}},
     };
-    const std::vector<N> melody[kBars] = {
-        {{0, 2, 76}, {2, 2, 79}, {4, 4, 84}, {8, 2, 79}, {10, 2, 76}, {12, 4, 79}},
-        {{0, 3, 79}, {3, 1, 81}, {4, 2, 83}, {6, 2, 86}, {8, 6, 83}, {14, 2, 79}},
-        {{0, 2, 81}, {2, 2, 84}, {4, 4, 88}, {8, 2, 86}, {10, 2, 84}, {12, 4, 81}},
-        {{0, 3, 77}, {3, 1, 79}, {4, 2, 81}, {6, 2, 84}, {8, 4, 81}, {12, 4, 79}},
-        {{0, 2, 84}, {2, 2, 79}, {4, 2, 76}, {6, 2, 79}, {8, 4, 84}, {12, 2, 86}, {14, 2, 88}},
-        {{0, 4, 86}, {4, 2, 83}, {6, 2, 79}, {8, 4, 83}, {12, 4, 86}},
-        {{0, 2, 81}, {2, 2, 77}, {4, 2, 81}, {6, 2, 84}, {8, 3, 86}, {11, 1, 84}, {12, 4, 81}},
-        {{0, 4, 79}, {4, 2, 83}, {6, 2, 86}, {8, 6, 79}, {14, 2, 74}},
-    };
-    std::uint32_t seed = 100;
+    const double eighth = static_cast<double>(kEighth) / kRate;
     for (int bar = 0; bar < kBars; ++bar) {
-        const double t0 = bar * 16 * step;
-        const int root = roots[bar];
-        const int third = root + (minor[bar] ? 3 : 4), fifth = root + 7;
-        // Lead.
-        for (const N& n : melody[bar]) {
-            Tone t;
-            t.wave = Wave::Triangle, t.f0 = Midi(n.note), t.amp = 0.22, t.env = {0.01, 0.15, 0.55, 0.09};
-            t.vibHz = 5, t.vibDepth = 0.08;
-            AddTone(tr, t0 + n.at * step, n.len * step * 0.85, t);
-            t.wave = Wave::Square, t.amp = 0.06, t.lowpass = 2400;
-            AddTone(tr, t0 + n.at * step, n.len * step * 0.85, t);
+        const long t0 = bar * kBar;
+        const Chord& c = chords[bar];
+        const int root = PadRoot(c.pc), third = root + (c.minor ? 3 : 4), fifth = root + 7;
+        const bool bridge = bar >= 24;
+        for (int n : {root, third, fifth}) r.Play(kPad, n, 8 * eighth - 0.3, t0);
+        // Bass: the root on beat one, the fifth on beat three; the bridge only holds the root.
+        const int bass = BassRoot(c.pc);
+        if (bridge) {
+            r.Play(kBass, bass, 7 * eighth, t0);
+        } else {
+            r.Play(kBass, bass, 3.5 * eighth, t0);
+            r.Play(kBass, bass + 7, 1.5 * eighth, t0 + 4 * kEighth);
+            r.Play(kBass, bass + 12, 1.5 * eighth, t0 + 6 * kEighth);
         }
-        // Bass.
-        const std::tuple<int, int, int> bass[] = {{0, 3, 0}, {6, 2, 0}, {8, 3, 7}, {12, 2, 12}, {14, 2, 7}};
-        for (auto [at, len, off] : bass) {
-            Tone t;
-            t.wave = Wave::Triangle, t.f0 = Midi(root - 24 + off), t.amp = 0.42, t.env = {0.005, 0.2, 0.5, 0.05};
-            AddTone(tr, t0 + at * step, len * step * 0.9, t);
+        for (const Note& n : lead[bar]) r.Play(kLead, n.midi, n.len * eighth * 0.92, t0 + n.at * kEighth);
+        // The theme's return and the bridge carry an arpeggio.
+        if (bar >= 16) {
+            const int arp[8] = {root + 12, fifth + 12, root + 24, third + 24, root + 24, fifth + 12, third + 12, fifth};
+            for (int i = 0; i < 8; ++i) r.Play(kArp, arp[i], 0.9 * eighth, t0 + i * kEighth);
         }
-        // Off-beat chord plucks and a soft pad.
-        for (int at : {2, 6, 10, 14})
-            for (int n : {root, third, fifth}) {
-                Tone p = Pluck(Wave::Square, Midi(n), 0.06, 0.16);
-                p.lowpass = 1800;
-                AddTone(tr, t0 + at * step, 0.05, p);
-            }
-        for (int n : {root - 12, third - 12, fifth - 12}) {
-            Tone pad;
-            pad.wave = Wave::Sine, pad.f0 = Midi(n), pad.amp = 0.06, pad.env = {0.3, 1.0, 0.8, 0.4};
-            AddTone(tr, t0, 16 * step - 0.2, pad);
-        }
-        // Drums: kick on 1 and 3, a soft clap on 2 and 4, hats on the eighths.
-        std::vector<int> kicks = {0, 8};
-        if (bar % 2) kicks.push_back(11);
-        for (int at : kicks) {
-            Tone k;
-            k.f0 = 140, k.f1 = 45, k.amp = 0.55, k.env = {0.002, 0.12, 0.0, 0.05};
-            AddTone(tr, t0 + at * step, 0.12, k);
-        }
-        for (int at : {4, 12}) {
-            AddNoise(tr, t0 + at * step, 0.02, 0.28, {0.001, 0.09, 0.0, 0.06}, 3500, 1500, false, seed++);
-            Tone body;
-            body.f0 = 200, body.f1 = 160, body.amp = 0.12, body.env = {0.001, 0.06, 0.0, 0.03};
-            AddTone(tr, t0 + at * step, 0.05, body);
-        }
-        for (int at = 0; at < 16; at += 2)
-            AddNoise(tr, t0 + at * step, 0.01, at % 4 ? 0.1 : 0.06, {0.001, 0.03, 0.0, 0.02}, 5000, 5000, true, seed++);
+        if (!bridge)
+            for (int i = 1; i < 8; i += 2) r.Play(kShaker, 0, 0.015, t0 + i * kEighth);
     }
     return Finish("Music", tr, 0.8, false);
 }
@@ -468,5 +550,6 @@ const std::vector<Clip>& BuildSounds() {
     static const std::vector<Clip> clips = SynthesizeSounds();
     return clips;
 }
+
 
 }  // namespace art

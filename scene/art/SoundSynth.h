@@ -15,8 +15,7 @@ struct Clip {
 
 // The twelve effects ("OpenPanel", "ClosePanel", "ButtonClick", "OnLevelUp", "NotEnough",
 // "BoosterActivated", "OnUpgrade", "OnFloorUnlocked", "OnGotMoneyFromTruck",
-// "RateMePanelAppear", "GetCoinsReward", "OnVideoWatched"), then "Music", a seamless loop.
-// Built once and kept.
+// "RateMePanelAppear", "GetCoinsReward", "OnVideoWatched"). Built once and kept.
 const std::vector<Clip>& BuildSounds();
 
 // Synthesises a fresh set on every call (BuildSounds caches the first one).

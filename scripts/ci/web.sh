@@ -2,8 +2,11 @@
 # The browser build and its tests: the core under node (unit tests and scenario
 # scripts with checked memory accesses), and every scenario's dump compared with
 # the native runner's.
-# Usage: web.sh [NATIVE_SIM]   (default: a native runner built in build/web-native,
-# its own folder, since the native suite builds side by side)
+# the native runner's; then the page in headless Chromium, one of its pictures
+# compared with the desktop host's screenshot of the same scene.
+# Usage: web.sh [NATIVE_BUILD_DIR]   (default: build/web-native, built here in its
+# own folder, since the native suite builds side by side; it needs zarvello-sim and
+# zarvello)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -14,10 +17,10 @@ jobs=$(nproc)
 
 native=${1:-}
 if [ -z "$native" ]; then
-  cmake -S . -B build/web-native -G Ninja -DCMAKE_BUILD_TYPE=Release -DZV_BUILD_TESTS=OFF \
-    -DZV_BUILD_BENCH=OFF -DZV_BUILD_DESKTOP=OFF >/dev/null
-  cmake --build build/web-native -j "$jobs" --target zarvello-sim
-  native=build/web-native/zarvello-sim
+  native=build/web-native
+  cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZV_BUILD_TESTS=OFF -DZV_BUILD_BENCH=OFF \
+    -DZV_BUILD_DESKTOP=ON >/dev/null
+  cmake --build "$native" -j "$jobs" --target zarvello-sim zarvello
 fi
 
 echo "== web: configure and build"
@@ -26,4 +29,14 @@ cmake --build --preset web -j "$jobs"
 echo "== web: tests under node"
 ctest --preset web -j "$jobs"
 echo "== web: scenario dumps against the native build"
-bash scripts/web-dumps.sh "$native" build/web/zarvello-sim.js build/web/dumps
+bash scripts/web-dumps.sh "$native/zarvello-sim" build/web/zarvello-sim.js build/web/dumps
+echo "== web: the page's font holds every character the game shows"
+/usr/bin/python3 tests/web/font_covers_texts.py build/web/page/zarvello-sans-regular.woff2 build/web/dumps build/web/page
+echo "== web: the page in headless Chromium"
+# playwright-core exactly as the lockfile pins it; it never downloads a browser.
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+# The desktop's picture of the scene the page shows with ?fixed-frames=90 (no display
+# needed: a screenshot falls back to SDL's offscreen driver).
+SDL_AUDIODRIVER=dummy "$native/zarvello" --store memory --seed 7 --mute --frames 90 \
+  --screenshot build/web/desktop-new-game.png >build/web/desktop-shot.log 2>&1 || { cat build/web/desktop-shot.log; exit 1; }
+(cd tests/web && ZV_DESKTOP_SHOT="$PWD/../../build/web/desktop-new-game.png" node --test)

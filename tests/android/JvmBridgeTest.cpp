@@ -6,6 +6,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <functional>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -128,6 +129,82 @@ TEST(JvmBridge, ANewGameReachesItsFirstRewardedVideoThroughTheJvm) {
     EXPECT_TRUE(game.session.sdk().activity().calls.empty());
 }
 
+// Counts the warnings written while it lives.
+struct Warnings {
+    std::vector<std::string> lines;
+    int sink = engine::Log::AddSink([this](engine::LogLevel level, const std::string& line) {
+        if (level != engine::LogLevel::Info) lines.push_back(line);
+    });
+    ~Warnings() { engine::Log::RemoveSink(sink); }
+};
+
+// Every Java method of the SDK's table, sent by the game's own operations: each must find
+// its Java method with the table's argument types (a mismatch would be a "not found" line).
+TEST(JvmBridge, EveryMethodOfTheSdkTableIsFoundWithItsArgumentTypes) {
+    JvmGame game;
+    ASSERT_TRUE(game.bridge);
+    Call(*game.bridge, "setPolicy", {"none"});  // no answers: only the calls matter here
+    game.session.Start();
+    game.session.Step(1.f / 60);
+    AdsMgr& ads = *AdsMgr::ins;
+    ads.tdDataItems = {{static_cast<TDDataType>(7), "level_up"}};
+    Call(*game.bridge, "clearLog");
+    Warnings w;
+
+    struct Row {
+        std::function<void()> send;
+        std::string logged;
+    };
+    std::vector<Row> rows;
+    // RequestAds: each member of AdsType but Null with its Java method and the placement.
+    const std::pair<AdsType, const char*> byType[] = {
+        {AdsType::ShowBanner, "showBanner"},
+        {AdsType::CloseBanner, "closeBanner"},
+        {AdsType::ShowNativeBanner, "showNativeBanner"},
+        {AdsType::CloseNativeBanner, "closeNativeBanner"},
+        {AdsType::ShowInterstitialAd, "showInterstitialAd"},
+        {AdsType::ShowReward, "showRewardVideo"},
+        {AdsType::ShowFullScreenVideo, "showFullVideo"},
+        {AdsType::ShowNativeInterstitialAd, "showNativeInterstitialAd"},
+        {AdsType::ShowMultipleNativeInterstitialAd, "showMultipleNativeInterstitialAd"},
+        {AdsType::ShowNativePatch, "showNativePatch"},
+        {AdsType::CloseNativePatch, "closeNativePatch"},
+        {AdsType::ShowWaterFallBanner, "showWaterFallBannerAd"},
+        {AdsType::CloseWaterFallBanner, "closeWaterFallBannerAd"},
+        {AdsType::ShowWaterFallInterstitialAd, "showWaterFallInterstitialAd"},
+        {AdsType::ShowWaterFallReward, "showWaterFallRewardAd"},
+        {AdsType::ShowWaterFallPatch, "showWaterFallPatchAd"},
+        {AdsType::CloseWaterFallPatch, "closeWaterFallPatchAd"},
+        {AdsType::ShowWaterFallFloatIconAd, "showWaterFallFloatIconAd"},
+        {AdsType::CloseWaterFallFloatIconAd, "closeWaterFallFloatIconAd"},
+    };
+    int placement = 500;
+    for (const auto& [type, method] : byType) {
+        const int p = ++placement;
+        rows.push_back({[&ads, type = type, p] { ads.RequestAds(type, p); }, std::string(method) + "(int " + std::to_string(p) + ")"});
+    }
+    rows.push_back({[&ads] { ads.RequestAds(AdsType::ShowSplashAd, 9); }, "showSplashAd()"});
+    rows.push_back({[&ads] { ads.RequestAds(AdsType::Null, 5); }, ""});  // calls nothing
+    rows.push_back({[&ads] { ads.getWaterFallSetting(3, 4); }, "getWaterFallSetting(int 3, int 4)"});
+    rows.push_back({[&ads] { ads.ShowPay("金币包", "100 金币", 600, 2); }, R"(pay(String "金币包" [U+91D1 U+5E01 U+5305], String "100 金币" [U+0031 U+0030 U+0030 U+0020 U+91D1 U+5E01], int 600, int 2))"});
+    rows.push_back({[&ads] { ads.RealName(); }, "verified()"});
+    rows.push_back({[&ads] { ads.ShowPrivacyDialog(1); }, "showPrivacyDialog(int 1)"});
+    rows.push_back({[&ads] { ads.Jump(4); }, "jump(int 4)"});
+    rows.push_back({[&ads] { ads.ReportTalkingDataEvent(static_cast<TDDataType>(7)); }, R"(tdEvent(String "level_up", String "1:1"))"});
+    rows.push_back({[&ads] { ads.InitializeAds("initWaterFallPatchAd", std::vector<std::string>{"Patch1", "Patch2"}, "id", 10001, 2); },
+                    R"(initWaterFallPatchAd(String[] {"Patch1", "Patch2"}, String "id", int 10001, int 2))"});
+    rows.push_back({[&ads] { ads.Quit(); }, "onQuitGame()"});
+
+    for (const Row& r : rows) {
+        Call(*game.bridge, "clearLog");
+        r.send();
+        const std::vector<std::string> log = CallLog(*game.bridge);
+        if (r.logged.empty()) EXPECT_TRUE(log.empty());
+        else EXPECT_EQ(log, std::vector<std::string>{r.logged});
+    }
+    for (const std::string& line : w.lines) ADD_FAILURE() << line;
+}
+
 // Characters outside the basic plane are two UTF-16 units each: modified UTF-8 would
 // turn them into six-byte pairs, which Android's checked JNI refuses.
 TEST(JvmBridge, AToastOfFourByteCharactersReachesJavaIntact) {
@@ -158,15 +235,6 @@ TEST(JvmBridge, AFailedVideoReportWithFourByteCharactersShowsTheGamesToast) {
     // Java's text came back to the game byte for byte.
     EXPECT_TRUE(game.Logged(R"(onAdFailed {"type":"RewardVideo","param":"101","msg":"没有 🎬 广告"})"));
 }
-
-// Counts the warnings written while it lives.
-struct Warnings {
-    std::vector<std::string> lines;
-    int sink = engine::Log::AddSink([this](engine::LogLevel level, const std::string& line) {
-        if (level != engine::LogLevel::Info) lines.push_back(line);
-    });
-    ~Warnings() { engine::Log::RemoveSink(sink); }
-};
 
 TEST(JvmBridge, MissingWrongAndThrowingMethodsAreOneLogLineEachAndNoCrash) {
     auto bridge = NewBridge();

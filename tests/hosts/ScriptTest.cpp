@@ -38,6 +38,9 @@ TEST(Script, BadLineIsReportedWithItsNumberBeforeAnythingRuns) {
         {"expect GameManager.coins =< 3\n", 1},
         {"store text K \"open quote\n", 1},
         {"run -1\n", 1},
+        {"run 266660000\n", 1},  // more frames than a count holds
+        {"timescale 1e300\n", 1},
+        {"frames 2 1e300\n", 1},
         {"sdk\n", 1},
     };
     for (const Case& c : cases) {
@@ -75,7 +78,7 @@ TEST(Script, ExpectationsPassFailAndStopTheRun) {
     // Something that exists but answers nothing is as wrong as a path that does not.
     EXPECT_EQ(RunText("press Canvas/Hud/CoinsPanel/Coins\n", s), 2);
     EXPECT_EQ(RunText("pointer Canvas/Hud/CoinsPanel/Coins\n", s), 2);
-    EXPECT_EQ(RunText("press Canvas/DebugToggle\npress Canvas/DebugToggle\n", s), 0);
+    EXPECT_EQ(RunText("press Canvas/Hud/Settings\npress Canvas/SettingsPanel/Body/Close\n", s), 0);
     EXPECT_EQ(RunText("store clear\nexpect store Lvl == null\n", s), 0);
 }
 

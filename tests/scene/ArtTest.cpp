@@ -345,7 +345,8 @@ TEST(SoundSynth, EveryClipIsPresentAudibleWithinBoundsAndNeverClips) {
     };
     std::vector<Case> cases;
     for (const char* e : kEffects) cases.push_back({e, 0.05, 1.2});
-    cases.push_back({"Music", 16, 30});
+    // The music is long enough that its repeats do not wear on an hour of play.
+    cases.push_back({"Music", 80, 120});
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         const art::Clip* c = Find(clips, k.name);

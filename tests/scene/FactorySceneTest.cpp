@@ -129,11 +129,23 @@ TEST(FactoryScene, TheDebugControlsShowTheSavesAndReset) {
     Scene s;
     engine::GameObject* saves = s.At("Canvas/DebugSave");
     EXPECT_EQ(saves->sizeDelta, (engine::Vec2{540, 960}));
-    s.Press("Canvas/DebugToggle");
-    EXPECT_TRUE(s.Press("Canvas/Debug/Body/Saves"));
+    EXPECT_TRUE(s.Press("Canvas/Hud/Settings"));
+    for (const char* digit : {"Btn2", "Btn2", "Btn1", "Btn1", "Btn3", "Btn3"})
+        EXPECT_TRUE(s.Press(std::string("Canvas/SettingsPanel/Body/") + digit));
+    EXPECT_TRUE(s.Press("Canvas/TestPanel/Body/Saves"));
     EXPECT_TRUE(saves->activeSelf());
     EXPECT_EQ(s.At("Canvas/DebugSave/Loaded/Save1")->GetComponent<engine::Text>()->text, "0=0=0=2,\nConvertCoins = 0");
-    EXPECT_TRUE(s.Press("Canvas/Debug/Body/DeleteSave"));
+    // Deleting asks first; "取消" keeps the save.
+    s.rt.store().SetString("Save", "kept");
+    EXPECT_TRUE(s.Press("Canvas/TestPanel/Body/DeleteSave"));
+    EXPECT_TRUE(s.At("Canvas/ConfirmDelete")->activeSelf());
+    EXPECT_TRUE(s.Press("Canvas/ConfirmDelete/Body/No"));
+    EXPECT_FALSE(s.At("Canvas/ConfirmDelete")->activeSelf());
+    EXPECT_EQ(s.rt.store().GetString("Save"), "kept");
+    EXPECT_FALSE(SaveManager::SM->testDeletSave);
+    EXPECT_TRUE(s.Press("Canvas/TestPanel/Body/DeleteSave"));
+    EXPECT_TRUE(s.Press("Canvas/ConfirmDelete/Body/Yes"));
+    EXPECT_FALSE(s.At("Canvas/ConfirmDelete")->activeSelf());
     EXPECT_EQ(s.rt.store().GetString("Save", "absent"), "");
     EXPECT_TRUE(SaveManager::SM->testDeletSave);
 }

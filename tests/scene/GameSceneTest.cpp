@@ -34,6 +34,11 @@ struct Scene {
         ASSERT_NE(o, nullptr);
         EXPECT_TRUE(rt.Press(*o)) << path;
     }
+    // The access code on the settings panel's hidden buttons.
+    void OpenTestPanel() {
+        Press("Canvas/Hud/Settings");
+        for (const char* digit : {"Btn2", "Btn2", "Btn1", "Btn1", "Btn3", "Btn3"}) Press(std::string("Canvas/SettingsPanel/Body/") + digit);
+    }
 };
 
 const char* kFloors = "Canvas/Game/Content/Tower/Floors";
@@ -137,11 +142,11 @@ TEST(GameScene, DebugGrantsAndLevelJumpsReachTheGame) {
     Scene s;
     s.rt.Step(1.f / 60);  // the welcome shows on the first frame and holds game time still
     s.Press("Canvas/Tutorial/Step0/Card/Start");
-    s.Press("Canvas/DebugToggle");
-    s.Press("Canvas/Debug/Body/Coins0");
+    s.OpenTestPanel();
+    s.Press("Canvas/TestPanel/Body/Coins0");
     EXPECT_EQ(GameManager::GM->coins, 5e4);
     EXPECT_EQ(s.At("Canvas/Hud/CoinsPanel/Coins")->GetComponent<engine::Text>()->text, "50K");
-    s.Press("Canvas/Debug/Body/Lvl5");
+    s.Press("Canvas/TestPanel/Body/Lvl5");
     EXPECT_EQ(Lvl::LV->currentLvl, 6);
     EXPECT_EQ(s.At("Canvas/Hud/Level/Text")->GetComponent<engine::Text>()->text, "等级 6");
     EXPECT_TRUE(s.At("Canvas/PanelBonusLvlUp")->activeSelf());

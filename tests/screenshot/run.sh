@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Screenshot test of the desktop host: renders a new game's first screen, a game with
-# four floors opened through play, a rewarded video's overlay and the offline earnings under a virtual X display,
+# four floors opened through play, a rewarded video's overlay, the offline earnings, the
+# settings panel, the rating prompt and the test panel (with the frame counter) under a
+# virtual X display,
 # then checks the pictures
 # against the layouts the game wrote (check.py). The PNGs stay in OUT for CI.
 # Usage: run.sh ZARVELLO_BINARY OUT_FOLDER
@@ -43,6 +45,10 @@ shoot floors --script "$here/floors.scn" --frames 1
 shoot video --script "$here/video.scn" --sdk-auto ask --frames 1
 shoot offline --script "$here/offline.scn" --frames 1
 shoot stats --script "$here/stats.scn" --frames 1
+shoot settings --script "$here/settings.scn" --frames 1
+shoot rate --script "$here/rate.scn" --frames 1
+shoot test-panel --script "$here/test-panel.scn" --frames 1 --fps
+shoot boosters --script "$here/boosters.scn" --frames 1
 
 status=0
 # The command line: a missing font is one clear line and exit status 2, no crash.
@@ -61,6 +67,10 @@ python3 "$here/check.py" "$out/video.png" "$out/video.json" --name video --expec
 python3 "$here/check.py" "$out/offline.png" "$out/offline.json" --name offline --expect-text "你不在的时候，工厂也在赚钱！" || status=1
 python3 "$here/check.py" "$out/stats.png" "$out/stats.json" --name stats --expect-text "最近一天的每秒收入" || status=1
 python3 "$here/check.py" "$out/floors.png" "$out/floors.json" --name floors --floors 3 || status=1
+python3 "$here/check.py" "$out/settings.png" "$out/settings.json" --name settings --expect-text "反馈与建议" || status=1
+python3 "$here/check.py" "$out/rate.png" "$out/rate.json" --name rate --expect-text "不再提醒" || status=1
+python3 "$here/check.py" "$out/test-panel.png" "$out/test-panel.json" --name test-panel --expect-text "删除存档" || status=1
+python3 "$here/check.py" "$out/boosters.png" "$out/boosters.json" --name boosters --expect-text "卡车速度 x2！" || status=1
 
 # The same script drawn twice gives the same picture: nothing random leaks into drawing.
 shoot floors-again --script "$here/floors.scn" --frames 1

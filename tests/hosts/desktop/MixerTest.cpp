@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -94,4 +95,53 @@ TEST(DesktopMixer, LoudSumsAreClippedNotWrapped) {
     m.masterVolume = 1;
     for (int i = 0; i < 4; ++i) m.Play(Clip(std::vector<float>(10, 0.9f)), 1, 1, false);
     EXPECT_FLOAT_EQ(MixFrames(m, 1)[0], 1.f);
+}
+
+namespace {
+
+// The strongest frequency of a signal, by a plain DFT over whole-hertz candidates.
+double DominantHz(const std::vector<float>& x, int rate, int fromHz, int toHz) {
+    double bestHz = 0, best = -1;
+    for (int hz = fromHz; hz <= toHz; ++hz) {
+        double re = 0, im = 0;
+        for (std::size_t n = 0; n < x.size(); ++n) {
+            double a = 2 * 3.14159265358979 * hz * static_cast<double>(n) / rate;
+            re += x[n] * std::cos(a);
+            im -= x[n] * std::sin(a);
+        }
+        double power = re * re + im * im;
+        if (power > best) best = power, bestHz = hz;
+    }
+    return bestHz;
+}
+
+}  // namespace
+
+TEST(DesktopMixer, APitchResamplesTheSoundShorterAndHigher) {
+    constexpr int kRate = 8000, kBuffer = 256;
+    std::vector<float> tone(kRate);  // one second at 400 Hz
+    for (int n = 0; n < kRate; ++n) tone[n] = 0.5f * static_cast<float>(std::sin(2 * 3.14159265358979 * 400 * n / kRate));
+    struct Case {
+        float pitch;
+        double hz;
+    };
+    for (const Case& c : {Case{1, 400}, Case{1.25f, 500}}) {
+        Mixer m(kRate);
+        m.masterVolume = 1;
+        int id = m.Play(Clip(tone, kRate), 1, c.pitch, false);
+        std::vector<float> out;
+        int buffers = 0;
+        while (m.IsPlaying(id) && buffers < 100) {
+            std::vector<float> block = MixFrames(m, kBuffer);
+            out.insert(out.end(), block.begin(), block.end());
+            ++buffers;
+        }
+        const double expected = kRate / c.pitch;
+        EXPECT_NEAR(buffers * kBuffer, expected, kBuffer) << c.pitch;
+        std::size_t last = out.size();
+        while (last > 0 && out[last - 1] == 0) --last;
+        EXPECT_NEAR(static_cast<double>(last), expected, kBuffer) << c.pitch;
+        out.resize(last);
+        EXPECT_EQ(DominantHz(out, kRate, 300, 600), c.hz) << c.pitch;
+    }
 }

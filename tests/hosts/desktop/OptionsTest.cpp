@@ -55,6 +55,12 @@ TEST(DesktopOptions, RefusesBadCommandLines) {
         {{"--layout", "l.json"}, "--screenshot"},
         {{"--bench-frames", "abc"}, "abc"},
         {{"--screenshot", "a.png", "--bench-frames", "10"}, "--bench-frames"},
+        {{"--seed", "18446744073709551616"}, "above the largest seed"},
+        {{"--screenshot", "a.png", "--frames", "abc"}, "'abc' is not a number"},
+        {{"--screenshot", "a.png", "--frames", "nan"}, "'nan' is not a number"},
+        {{"--screenshot", "a.png", "--frames", "1e30"}, "not in the range 1 to 10000000"},
+        {{"--bench-frames", "0"}, "'0' is not in the range 1 to"},
+        {{"--no-draw"}, "--no-draw goes with --bench-frames"},
     };
     for (const Case& c : cases) {
         Options o;

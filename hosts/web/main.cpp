@@ -1,0 +1,144 @@
+// The browser page's entry points. The page's script (shell/zarvello.js) passes
+// the URL's options as arguments and calls the zv_* functions for input,
+// visibility, sound and video answers.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "hosts/headless/Script.h"
+#include "hosts/web/Page.h"
+
+namespace {
+
+std::unique_ptr<web::Page> g_page;
+std::string g_reply;  // the last text handed to the page's script
+std::vector<float> g_audio;
+
+void RunFrame() { g_page->Frame(emscripten_get_now()); }
+
+// The page's script calls in only after main (postRun); a call before is its bug.
+bool Ready() {
+    if (!g_page) EM_ASM({ console.error("zarvello: called before the game started"); });
+    return g_page != nullptr;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void zv_resize(double cssWidth, double cssHeight, double pixelRatio) {
+    if (!Ready()) return;
+    g_page->Resize(static_cast<float>(cssWidth), static_cast<float>(cssHeight), static_cast<float>(pixelRatio));
+}
+EMSCRIPTEN_KEEPALIVE void zv_pointer(int kind, double x, double y) {
+    if (!Ready()) return;
+    g_page->Pointer(kind, static_cast<float>(x), static_cast<float>(y));
+}
+EMSCRIPTEN_KEEPALIVE void zv_wheel(double x, double y, double notches) {
+    if (!Ready()) return;
+    g_page->Wheel(static_cast<float>(x), static_cast<float>(y), static_cast<float>(notches));
+}
+EMSCRIPTEN_KEEPALIVE void zv_back() {
+    if (Ready()) g_page->Back();
+}
+EMSCRIPTEN_KEEPALIVE void zv_hidden(int hidden) {
+    if (Ready()) g_page->SetHidden(hidden != 0);
+}
+EMSCRIPTEN_KEEPALIVE void zv_video_finished(int placement, int watched) {
+    if (!Ready()) return;
+    g_page->VideoFinished(placement, watched != 0);
+}
+EMSCRIPTEN_KEEPALIVE int zv_quit() { return Ready() && g_page->quit() ? 1 : 0; }
+
+// WebAudio pulls interleaved stereo frames; the buffer lives here.
+EMSCRIPTEN_KEEPALIVE float* zv_audio_mix(int frames) {
+    if (!Ready()) return nullptr;
+    g_audio.resize(static_cast<std::size_t>(frames) * 2);
+    g_page->audio().Mix(g_audio.data(), frames);
+    return g_audio.data();
+}
+
+// ---- for the page's tests only (the script exposes them with ?test) ----
+
+// The whole state as the headless runner dumps it.
+EMSCRIPTEN_KEEPALIVE const char* zv_test_state() {
+    if (!Ready()) return "null";
+    g_reply = g_page->session().Dump().dump();
+    return g_reply.c_str();
+}
+
+// Where the last frame drew each object, in CSS pixels of the canvas,
+// {path: [x, y, w, h]}, for the objects whose path starts with the prefix (the
+// first thing an object drew, its picture before its label).
+EMSCRIPTEN_KEEPALIVE const char* zv_test_rects(const char* prefix) {
+    if (!Ready()) return "{}";
+    const std::string want = prefix;
+    const float toCss = 1 / g_page->pixelRatio();
+    nlohmann::json out = nlohmann::json::object();
+    for (const engine::DrawElement& e : g_page->drawList().elements) {
+        if (!e.object) continue;
+        const std::string path = engine::DrawList::PathOf(e);
+        if (path.compare(0, want.size(), want) != 0 || out.contains(path)) continue;
+        out[path] = {e.rect.x * toCss, e.rect.y * toCss, e.rect.w * toCss, e.rect.h * toCss};
+    }
+    g_reply = out.dump();
+    return g_reply.c_str();
+}
+
+// Runs a scenario script on the page's game, as zarvello-sim would (the page's
+// tests use it to build a tower); the game then plays on. Returns the runner's
+// exit code, 2 for a script that does not parse.
+EMSCRIPTEN_KEEPALIVE int zv_test_script(const char* text) {
+    if (!Ready()) return 2;
+    host::ScriptError err;
+    auto lines = host::ParseScript(text, err);
+    if (!lines) {
+        engine::Log::Error("script line " + std::to_string(err.line) + ": " + err.message);
+        return 2;
+    }
+    host::ScriptRunner runner(g_page->session());
+    return runner.Run(*lines, "page");
+}
+
+// Frame costs and what the renderer holds, for measurements.
+EMSCRIPTEN_KEEPALIVE const char* zv_test_stats() {
+    if (!Ready()) return "{}";
+    const auto& st = g_page->drawList().stats;
+    nlohmann::json out = {{"stepMs", g_page->stepMs()},       {"drawMs", g_page->drawMs()},
+                          {"objects", st.objects},            {"images", st.images},
+                          {"texts", st.texts},                {"batches", g_page->renderer().batches()},
+                          {"spriteTextures", g_page->renderer().spriteTextures()},
+                          {"textTextures", g_page->renderer().textTextures()}};
+    g_reply = out.dump();
+    return g_reply.c_str();
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+    web::PageOptions o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--store" && hasValue) o.memoryStore = std::string(argv[++i]) == "memory";
+        else if (a == "--sdk-auto" && hasValue) o.sdkAuto = argv[++i];
+        else if (a == "--seed" && hasValue) o.seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (a == "--video-seconds" && hasValue) o.videoSeconds = std::strtof(argv[++i], nullptr);
+        else if (a == "--fixed-frames" && hasValue) o.fixedFrames = std::atoi(argv[++i]);
+        else if (a == "--reset") o.reset = true;
+    }
+    if (!host::Session::ValidSdkPolicy(o.sdkAuto)) o.sdkAuto = "ask";
+    if (!(o.videoSeconds > 0 && o.videoSeconds <= 60)) o.videoSeconds = 8;
+    g_page = std::make_unique<web::Page>(o);
+    emscripten_set_main_loop(RunFrame, 0, false);
+    return 0;
+}

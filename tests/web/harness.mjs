@@ -1,0 +1,77 @@
+// What the page's tests share: the page served on a free loopback port, and
+// Debian's headless Chromium driven by playwright-core, fully offline.
+import { spawn, execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const root = path.resolve(here, '../..');
+export const pageDir = process.env.ZV_WEB_PAGE || path.join(root, 'build/web/page');
+
+function findBrowser() {
+  if (process.env.ZV_CHROMIUM) return process.env.ZV_CHROMIUM;
+  for (const name of ['chromium-headless-shell', 'chromium']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch {
+      // next
+    }
+  }
+  throw new Error('no chromium-headless-shell or chromium on PATH (set ZV_CHROMIUM)');
+}
+
+export async function serve() {
+  if (!existsSync(path.join(pageDir, 'zarvello.wasm'))) throw new Error(`no page built in ${pageDir}`);
+  const server = spawn('python3', [path.join(root, 'hosts/web/tools/serve.py'), pageDir, '0'], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  const url = await new Promise((resolve, reject) => {
+    server.stdout.once('data', (d) => resolve(String(d).trim()));
+    server.once('exit', (code) => reject(new Error(`server ended with ${code}`)));
+  });
+  return { url, close: () => server.kill() };
+}
+
+export async function launch() {
+  // The machine has no network: nothing in the background may try to reach one.
+  return chromium.launch({
+    executablePath: findBrowser(),
+    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+           '--no-first-run', '--disable-quic', '--disable-default-apps'],
+  });
+}
+
+// A page of the game, started with the given query, once its first frames ran.
+export async function open(context, url, query = '') {
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  await page.goto(`${url}?test${query ? '&' + query : ''}`);
+  await page.waitForFunction(() => window.zarvelloPage && zarvelloPage.ready && zarvelloPage.frames > 3);
+  return page;
+}
+
+export const state = (page) => page.evaluate(() => zarvelloPage.state());
+
+// The centre of the object at path, in CSS pixels, from the game's own rects.
+export async function centre(page, objectPath) {
+  const rects = await page.evaluate((p) => zarvelloPage.rects(p), objectPath);
+  const r = rects[objectPath];
+  if (!r) throw new Error(`${objectPath} is not on screen`);
+  return { x: r[0] + r[2] / 2, y: r[1] + r[3] / 2 };
+}
+
+export async function tap(page, objectPath, { touch = false } = {}) {
+  const c = await centre(page, objectPath);
+  if (touch) await page.touchscreen.tap(c.x, c.y);
+  else await page.mouse.click(c.x, c.y);
+  // The game sees the tap at its next frame; wait for two.
+  const f = await page.evaluate(() => zarvelloPage.frames);
+  await page.waitForFunction((n) => zarvelloPage.frames >= n + 2, f);
+}
+
+export function objectState(dump, objectPath) {
+  return dump.objects[objectPath];
+}
