@@ -71,6 +71,7 @@ void BuildGameScene(engine::Runtime& rt) {
     BuildPickups(b);
     BuildPanels(b);
     BuildShellPanels(b);
+    AddStatisticsEntry(b);
     BuildBoosterPanels(b);
     BuildSaveFailureNotice(b);
     BuildTemplates(b);

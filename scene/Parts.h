@@ -119,6 +119,8 @@ void BuildClouds(engine::GameObject* view);
 void BuildRewardPanel(Built& b);
 // The statistics with their panel and the HUD's button that opens it (scene/Statistics.cpp).
 void BuildStatisticsPanel(Built& b);
+// Its entry on the settings panel, once that is built.
+void AddStatisticsEntry(Built& b);
 void BuildEffects(Built& b);
 
 }  // namespace scene

@@ -82,10 +82,25 @@ void BuildStatisticsPanel(Built& b) {
     transfer->confirmPanel = confirm;
     confirm->SetActive(false);
 
-    // On the road below the storage, clear of the floors' signs at the right edge.
-    engine::Button* open = ButtonNode(b.canvas, "StatsButton", {-150, -kCanvasHeight / 2 + 34}, {96, 44}, "button_blue", "统计", 20);
-    open->AddListener([target] {
-        if (auto* p = target.get()) p->SetActive(true);
+}
+
+void AddStatisticsEntry(Built& b) {
+    engine::Ref<engine::GameObject> stats(b.canvas->Find("PanelStats"));
+    engine::GameObject* settingsBody = b.canvas->Find("SettingsPanel/Body");
+    if (!settingsBody) {
+        // No settings panel: a button on the road below the storage, clear of the signs.
+        ButtonNode(b.canvas, "StatsButton", {-150, -kCanvasHeight / 2 + 34}, {96, 44}, "button_blue", "统计", 20)
+            ->AddListener([stats] {
+                if (auto* p = stats.get()) p->SetActive(true);
+            });
+        return;
+    }
+    // Between the feedback button and the version line; the statistics take the
+    // settings panel's place, as the panels do not stack.
+    engine::Ref<engine::GameObject> settings(settingsBody->parent());
+    ButtonNode(settingsBody, "Statistics", {0, -149}, {300, 36}, "button_green", "统计与存档", 20)->AddListener([stats, settings] {
+        if (auto* p = settings.get()) p->SetActive(false);
+        if (auto* p = stats.get()) p->SetActive(true);
     });
 }
 

@@ -6,6 +6,8 @@
 #include <deque>
 
 #include "engine/NumberText.h"
+#include "game/boosters/Timer.h"
+#include "game/boosters/UITimeBehaviorBoost.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
@@ -23,6 +25,7 @@ namespace {
 const char* const kDeliveryKey = "运货";
 constexpr int kFloors = 20;
 const std::string kFloorsPath = "Canvas/Game/Content/Tower/Floors/Floor";
+const char* const kBoosters[] = {"BoosterProductionSpeed", "BoosterProfitValue", "BoosterTruckSpeed"};
 
 std::string Num(double v) { return engine::FormatGeneral(v); }
 }  // namespace
@@ -65,6 +68,8 @@ std::string Bot::CsvHeader() {
     std::string h = "minute,coins,income_per_s,level,exp,floors,delivery";
     for (int i = 0; i < kFloors; ++i) h += ",floor" + std::to_string(i + 1);
     h += ",speed_boost,profit_boost";
+    for (const char* b : kBoosters) h += std::string(",") + b;
+    h += ",time_boost_s";
     return h;
 }
 
@@ -146,6 +151,11 @@ struct Bot::Impl {
             if (Press(body + "Simple")) return true;
             return true;  // still opening: wait
         }
+        if (Active("Canvas/TimeBoost/Window")) {
+            if (video() && Pressable("Canvas/TimeBoost/Window/Body/Boost") && Video("Canvas/TimeBoost/Window/Body/Boost")) return true;
+            Press("Canvas/TimeBoost/Window/Body/Close");
+            return true;
+        }
         if (Active("Canvas/RewardPanel")) {
             Press("Canvas/RewardPanel/Background/Close");
             return true;
@@ -186,6 +196,22 @@ struct Bot::Impl {
         price = ud.costsFloors.at(static_cast<std::size_t>(index - 1));
         if (video()) price /= ud.adsFloorDivider;
         return true;
+    }
+
+    // What flies by: the drone's coins for a tap, the winged box's after a video; the
+    // video player also starts every booster that is ready, and adds truck time.
+    bool Extras() {
+        if (Press("Canvas/DroneBox/MoveDroneBox")) return true;
+        if (!video()) return false;
+        if (Pressable("Canvas/BoxWings/MoveBoxWings") && Video("Canvas/BoxWings/MoveBoxWings")) return true;
+        for (const char* b : kBoosters) {
+            const std::string path = std::string("Canvas/BoosterBar/") + b;
+            if (Active(path + "/Ready") && Pressable(path) && Video(path)) return true;
+        }
+        if (Pressable("Canvas/BoosterBar/ReloadBoosters") && Video("Canvas/BoosterBar/ReloadBoosters")) return true;
+        // Topped up when less than a day is left, as the window allows.
+        if (Boosters::UITimeBehaviorBoost::totalSecons < 20 * 3600 && Press("Canvas/BoosterBar/TimeBoostButton")) return true;
+        return false;
     }
 
     bool BuyFloor() {
@@ -253,6 +279,7 @@ struct Bot::Impl {
             Press("Canvas/Hud/Level/LvlUp");
             return;
         }
+        if (Extras()) return;
         if (BuyFloor()) return;
         double reserve = 0;
         int index;
@@ -309,7 +336,14 @@ struct Bot::Impl {
         };
         row += "," + std::to_string(level(kDeliveryKey));
         for (int i = 0; i < kFloors; ++i) row += "," + std::to_string(level("FLOOR" + std::to_string(i)));
-        row += "," + Num(gm.speedBoost) + "," + Num(gm.profitBoost) + "\n";
+        row += "," + Num(gm.speedBoost) + "," + Num(gm.profitBoost);
+        // 1 while the booster's effect runs.
+        for (const char* b : kBoosters) {
+            engine::GameObject* obj = rt().scene().Find(std::string("Canvas/BoosterBar/") + b);
+            auto* timer = obj ? obj->GetComponent<Boosters::Timer>() : nullptr;
+            row += timer && timer->state == Boosters::Timer::State::Activated ? ",1" : ",0";
+        }
+        row += "," + std::to_string(Boosters::UITimeBehaviorBoost::totalSecons) + "\n";
         csv << row;
     }
 };
