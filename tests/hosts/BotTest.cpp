@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <sstream>
 
 #include "hosts/headless/Bot.h"
@@ -28,6 +29,14 @@ Played Play(BotStrategy strategy, double hours, std::uint64_t seed = 1) {
     return p;
 }
 
+// The first game hour of each strategy, played once for every test that needs it.
+const Played& FirstHour(BotStrategy s) {
+    static std::map<BotStrategy, Played> runs;
+    auto it = runs.find(s);
+    if (it == runs.end()) it = runs.emplace(s, Play(s, 1)).first;
+    return it->second;
+}
+
 // Every number of the CSV's coin and income columns, row by row.
 void ExpectSoundColumns(const std::string& csv, const std::string& strategy) {
     std::istringstream in(csv);
@@ -51,7 +60,7 @@ void ExpectSoundColumns(const std::string& csv, const std::string& strategy) {
 }  // namespace
 
 TEST(Bot, SaverOpensFourFloorsInItsFirstHour) {
-    const Played p = Play(BotStrategy::Saver, 1);
+    const Played& p = FirstHour(BotStrategy::Saver);
     EXPECT_GE(p.report.floors, 4);
     ASSERT_GE(p.report.floorTimes.size(), 4u);
     EXPECT_LE(p.report.floorTimes[3].second, 3600);
@@ -61,7 +70,7 @@ TEST(Bot, SaverOpensFourFloorsInItsFirstHour) {
 
 TEST(Bot, NoStrategyEverShowsANegativeOrNonFiniteBalance) {
     for (BotStrategy s : {BotStrategy::Saver, BotStrategy::Greedy, BotStrategy::Video}) {
-        const Played p = Play(s, 1);
+        const Played& p = FirstHour(s);
         EXPECT_TRUE(p.report.balanceSound) << BotStrategyName(s);
         ExpectSoundColumns(p.csv, BotStrategyName(s));
         // Each strategy really plays: it buys, and the video one watches.
