@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/RuntimeLocal.h"
 #include "engine/UI.h"
 #include "game/upgrades/UpdateData.h"
 
@@ -24,7 +25,7 @@ public:
     engine::Ref<engine::GameObject> panelUpdate;
     engine::Ref<engine::Text> currentLvl;
     engine::Ref<engine::GameObject> objectUpdate;
-    static inline engine::Ref<UIUpdateBehavior> UB;
+    static inline engine::RuntimeRef<UIUpdateBehavior> UB;
     int multiplier = 1;
     double costMultiplier = 0;
     engine::Ref<engine::Image> currentUIImageMuliplier;

@@ -7,8 +7,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "hosts/headless/CliChecks.h"
-#include "hosts/headless/Session.h"
+#include "hosts/core/CliChecks.h"
+#include "hosts/core/Session.h"
 
 namespace desktop {
 

@@ -17,7 +17,7 @@
 #include "game/progression/Lvl.h"
 #include "game/upgrades/UIUpdateBehavior.h"
 #include "game/upgrades/UpdateData.h"
-#include "hosts/headless/Session.h"
+#include "hosts/core/Session.h"
 
 namespace host {
 

@@ -15,7 +15,7 @@
 #include "game/persistence/SaveText.h"
 #include "hosts/headless/Bot.h"
 #include "hosts/headless/Report.h"
-#include "hosts/headless/Session.h"
+#include "hosts/core/Session.h"
 
 namespace host {
 

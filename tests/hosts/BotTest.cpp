@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "hosts/headless/Bot.h"
-#include "hosts/headless/Session.h"
+#include "hosts/core/Session.h"
 
 using namespace host;
 

@@ -11,7 +11,7 @@
 #include "engine/Store.h"
 #include "game/persistence/SaveText.h"
 #include "hosts/headless/Bot.h"
-#include "hosts/headless/Session.h"
+#include "hosts/core/Session.h"
 
 using namespace host;
 using nlohmann::json;
@@ -160,10 +160,17 @@ TEST(SaveText, ExportImportsIntoAFreshStoreToTheSameGame) {
     const json dumpA = a->Dump();
     a.reset();
 
-    Session b({"memory", 3, "complete", false, false});
-    b.fakeClock()->Set(at);
+    // Imported into a fresh file, which the next game then opens, as after --import.
+    TempDir dir;
+    const std::string path = dir.path + "/save.db";
     std::string error;
-    ASSERT_TRUE(savetext::Import(b.store(), line, error)) << error;
+    {
+        auto fresh = Session::OpenStore(path, error);
+        ASSERT_TRUE(fresh) << error;
+        ASSERT_TRUE(savetext::Import(*fresh, line, error)) << error;
+    }
+    Session b({path, 3, "complete", false, false});
+    b.fakeClock()->Set(at);
     b.Start();
     for (int i = 0; i < 120; ++i) b.Step(1.f / 60);
     const json dumpB = b.Dump();

@@ -4,8 +4,8 @@
 
 #include "support/TempDir.h"
 
-#include "hosts/headless/Script.h"
-#include "hosts/headless/Session.h"
+#include "hosts/core/Script.h"
+#include "hosts/core/Session.h"
 
 using namespace host;
 using nlohmann::json;

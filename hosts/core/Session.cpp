@@ -1,4 +1,4 @@
-#include "hosts/headless/Session.h"
+#include "hosts/core/Session.h"
 
 #include <filesystem>
 
@@ -12,9 +12,9 @@
 #endif
 #include "engine/Store.h"
 #include "engine/UI.h"
-#include "hosts/headless/Dump.h"
+#include "hosts/core/Dump.h"
 #include "hosts/posix/PosixFiles.h"
-#include "hosts/headless/StoredNotifications.h"
+#include "hosts/core/StoredNotifications.h"
 #include "scene/GameScene.h"
 #include "scene/Recovery.h"
 #include "sdk/SimulatedSdk.h"

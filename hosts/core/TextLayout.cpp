@@ -1,4 +1,4 @@
-#include "hosts/desktop/TextLayout.h"
+#include "hosts/core/TextLayout.h"
 
 #include <algorithm>
 #include <cmath>

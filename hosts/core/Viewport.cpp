@@ -1,4 +1,4 @@
-#include "hosts/desktop/Viewport.h"
+#include "hosts/core/Viewport.h"
 
 #include <algorithm>
 #include <cmath>

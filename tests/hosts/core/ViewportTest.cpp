@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "hosts/desktop/Viewport.h"
+#include "hosts/core/Viewport.h"
 
 using desktop::Viewport;
 using engine::Vec2;

@@ -1,4 +1,4 @@
-#include "hosts/headless/Script.h"
+#include "hosts/core/Script.h"
 
 #include <cfloat>
 #include <charconv>
@@ -15,7 +15,7 @@
 #include "engine/Runtime.h"
 #include "engine/Store.h"
 #include "game/persistence/SaveTransfer.h"
-#include "hosts/headless/Session.h"
+#include "hosts/core/Session.h"
 
 namespace host {
 

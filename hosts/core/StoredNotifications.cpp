@@ -1,4 +1,4 @@
-#include "hosts/headless/StoredNotifications.h"
+#include "hosts/core/StoredNotifications.h"
 
 #include <nlohmann/json.hpp>
 
@@ -38,11 +38,17 @@ void StoredNotifications::Schedule(const engine::LocalNotification& n) {
 }
 
 void StoredNotifications::CancelAll() {
+    if (scheduled.empty()) return;
     NotificationScheduler::CancelAll();
     Write();
 }
 
+// An empty schedule leaves no key: a new game writes nothing before its first floor.
 void StoredNotifications::Write() {
+    if (scheduled.empty()) {
+        if (store_->HasKey(kKey)) store_->DeleteKey(kKey);
+        return;
+    }
     json out = json::array();
     for (const engine::LocalNotification& n : scheduled) {
         const engine::Color& c = n.smallIconColor;

@@ -1,4 +1,4 @@
-#include "hosts/desktop/PointerRouter.h"
+#include "hosts/core/PointerRouter.h"
 
 #include <cmath>
 

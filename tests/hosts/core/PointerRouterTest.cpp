@@ -2,7 +2,7 @@
 
 #include "engine/Runtime.h"
 #include "engine/UI.h"
-#include "hosts/desktop/PointerRouter.h"
+#include "hosts/core/PointerRouter.h"
 
 using desktop::PointerRouter;
 using engine::Vec2;

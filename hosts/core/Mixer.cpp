@@ -1,4 +1,4 @@
-#include "hosts/desktop/Mixer.h"
+#include "hosts/core/Mixer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "hosts/desktop/Mixer.h"
+#include "hosts/core/Mixer.h"
 
 using desktop::Mixer;
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/desktop/TextLayout.h"
+#include "hosts/core/TextLayout.h"
 
 using desktop::BreakLines;
 using desktop::FitText;

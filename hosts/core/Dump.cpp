@@ -1,4 +1,4 @@
-#include "hosts/headless/Dump.h"
+#include "hosts/core/Dump.h"
 
 #include <map>
 
@@ -8,7 +8,7 @@
 #include "engine/Runtime.h"
 #include "engine/Store.h"
 #include "engine/UI.h"
-#include "hosts/headless/Session.h"
+#include "hosts/core/Session.h"
 #include "scene/GameScene.h"
 #include "sdk/SimulatedSdk.h"
 
