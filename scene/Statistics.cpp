@@ -95,10 +95,11 @@ void AddStatisticsEntry(Built& b) {
             });
         return;
     }
-    // Between the feedback button and the version line; the statistics take the
+    // Between the feedback button (moved up for it) and the version line, clear of the
+    // hidden clear button on the version line; the statistics take the
     // settings panel's place, as the panels do not stack.
     engine::Ref<engine::GameObject> settings(settingsBody->parent());
-    ButtonNode(settingsBody, "Statistics", {0, -149}, {300, 36}, "button_green", "统计与存档", 20)->AddListener([stats, settings] {
+    ButtonNode(settingsBody, "Statistics", {0, -144}, {300, 48}, "button_orange", "统计与存档", 22)->AddListener([stats, settings] {
         if (auto* p = settings.get()) p->SetActive(false);
         if (auto* p = stats.get()) p->SetActive(true);
     });
