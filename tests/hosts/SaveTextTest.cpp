@@ -72,6 +72,9 @@ TEST(SaveText, ExportIsOneLineThatDecodesToEveryEntry) {
 }
 
 TEST(SaveText, BadLinesEachGetTheirOwnMessageAndLeaveTheFileUntouched) {
+#ifdef ZV_NO_SQLITE
+    GTEST_SKIP() << "this build keeps saves in memory only";
+#endif
     const std::string good = LineOf(kSave);
     const std::size_t lastDot = good.rfind('.');
     std::string flipped = good;
@@ -143,6 +146,9 @@ TEST(SaveText, BadLinesEachGetTheirOwnMessageAndLeaveTheFileUntouched) {
 // A game that used every feature (floors bought and chosen, videos, level-ups, upgrades,
 // a pause), exported and imported into a fresh store, restarts to the same game.
 TEST(SaveText, ExportImportsIntoAFreshStoreToTheSameGame) {
+#ifdef ZV_NO_SQLITE
+    GTEST_SKIP() << "this build keeps saves in memory only";
+#endif
     // One game at a time: the game's singletons belong to the runtime that made them.
     auto a = std::make_unique<Session>(SessionOptions{"memory", 3, "complete", false, false});
     BotOptions o;
