@@ -90,6 +90,7 @@ void BuildPanels(Built& b) {
     BuildRewardPanel(b);
     BuildEffects(b);
 
+    BuildStatisticsPanel(b);
     DebugSavePanels(b);
     BuildTutorialHints(b);
 }
