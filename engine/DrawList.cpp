@@ -404,6 +404,7 @@ void DrawListBuilder::AddImage(const GameObject& o, const Image& img, const Draw
     DrawElement& e = out.Begin(&o, DrawElement::Kind::Image);
     e.sprite = sprite.get();
     e.rect = rect.Intersect(clip);
+    e.full = rect;
     e.color = c;
     const bool partial = img.type == Image::Type::Filled && img.fillAmount() < 1;
     e.cover = (info ? info->coverage : 1.f) * c.a * (partial ? img.fillAmount() : 1.f);

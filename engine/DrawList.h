@@ -94,6 +94,7 @@ struct DrawElement {
     Kind kind = Kind::Image;
     const Sprite* sprite = nullptr;
     DrawRect rect;  // on screen, after masks
+    DrawRect full;  // before masks
     Color color;
     float cover = 0;  // share of the rect it paints opaquely (sprite coverage times alpha)
     int firstCmd = 0, cmdCount = 0;
