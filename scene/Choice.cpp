@@ -49,18 +49,19 @@ void BuildChoicePanel(Built& b) {
 
     engine::GameObject* slots = Node(body, "Slots", {0, 20}, {480, 340});
     for (int i = 0; i < kSlots; ++i) {
-        engine::Vec2 pos{-160.f + 160.f * (i % 3), 85.f - 170.f * (i / 3)};
-        engine::Button* slot = ButtonNode(slots, "Slot" + std::to_string(i), pos, {140, 160}, "panel");
+        engine::Vec2 pos{-144.f + 144.f * (i % 3), 85.f - 170.f * (i / 3)};
+        engine::Button* slot = ButtonNode(slots, "Slot" + std::to_string(i), pos, {128, 160}, "panel");
         engine::Image* item = ImageNode(slot->gameObject(), "Item", {0, 22}, {90, 90}, "");
         item->raycastTarget = false;
         item->preserveAspect = true;
-        engine::Image* icon = ImageNode(slot->gameObject(), "Icon", {-50, -48}, {26, 26}, "coin");
+        engine::Image* icon = ImageNode(slot->gameObject(), "Icon", {-43, -48}, {20, 20}, "coin");
         icon->raycastTarget = false;
-        engine::Text* caption = TextNode(slot->gameObject(), "Caption", {-8, -48}, {56, 26}, "利润:", 18, kDark);
-        engine::Text* value = TextNode(slot->gameObject(), "Value", {42, -48}, {56, 26}, "", 18, kDark);
+        engine::Text* caption = TextNode(slot->gameObject(), "Caption", {-14, -48}, {38, 24}, "利润:", 16, kDark);
+        engine::Text* value = TextNode(slot->gameObject(), "Value", {28, -48}, {42, 24}, "", 16, kDark);
+        value->bold = true;
         // Over the slot: its dark back takes the presses meant for the locked item.
-        engine::GameObject* lock = Node(slot->gameObject(), "Lock", {0, 0}, {140, 160});
-        AddImage(lock, "", {0, 0, 0, 0.5f});
+        engine::GameObject* lock = Node(slot->gameObject(), "Lock", {0, 0}, {128, 160});
+        AddImage(lock, "panel", {0, 0, 0, 0.5f});
         engine::Button* video = ButtonNode(lock, "Video", {0, 0}, {64, 64}, "video");
         lock->SetActive(false);
 

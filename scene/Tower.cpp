@@ -24,7 +24,7 @@ void AddMarkerAndLevel(engine::GameObject* obj, engine::Vec2 markerPos, engine::
     marker->raycastTarget = false;
     marker->SetEnabled(false);
     marker->gameObject()->AddComponent<engine::Animator>()->SetEnabled(false);
-    TextNode(obj, "Lvl", labelPos, {labelWidth, 26}, "等级 1", 20, kDark);
+    TextNode(obj, "Lvl", labelPos, {labelWidth, 24}, "等级 1", 18, kDark)->bold = true;
 }
 
 // A purchase offer on a cover: its label (child 0) and the image lit while it is
@@ -52,8 +52,11 @@ void BuildFloor(engine::GameObject* root, int index) {
     // The upgradeable object: a sign at the right of the machine.
     engine::Button* sign = ButtonNode(floor, "FLOOR", {180, 20}, {110, 150}, "panel");
     AddMarkerAndLevel(sign->gameObject(), {44, 64}, {0, 48}, 104);
-    engine::Text* price = TextNode(sign->gameObject(), "Price", {0, -52}, {104, 26}, "0", 20, kDark);
-    TextNode(price->gameObject(), "Number", {-44, 0}, {20, 24}, std::to_string(index + 1), 16);
+    engine::Text* price = TextNode(sign->gameObject(), "Price", {8, -50}, {72, 26}, "0", 20, kDark);
+    price->bold = true;
+    // The floor's number, dark and bold on the cream sign, inside its border.
+    engine::Text* number = TextNode(price->gameObject(), "Number", {-44, 0}, {18, 22}, std::to_string(index + 1), 16, kDark);
+    number->bold = true;
     engine::Image* product = ImageNode(sign->gameObject(), "Product", {0, -2}, {64, 64}, "");
     product->raycastTarget = false;
 
@@ -96,8 +99,8 @@ void BuildGround(engine::GameObject* content, Built& b) {
 
     // The delivery service's upgradeable object.
     engine::Button* delivery = ButtonNode(ground, "运货", {185, 70}, {130, 90}, "panel");
-    AddMarkerAndLevel(delivery->gameObject(), {52, 30}, {0, -28}, 120);
-    ImageNode(delivery->gameObject(), "Icon", {0, 8}, {72, 40}, "truck")->raycastTarget = false;
+    AddMarkerAndLevel(delivery->gameObject(), {52, 30}, {0, -24}, 96);
+    ImageNode(delivery->gameObject(), "Icon", {0, 12}, {72, 40}, "truck")->raycastTarget = false;
     b.updateData->GlowClock = delivery;
 }
 }  // namespace

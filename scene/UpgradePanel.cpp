@@ -38,7 +38,8 @@ UIUpdateBehavior* BuildUpgradePanel(Built& b, const std::string& name, const std
     auto* ui = panel->AddComponent<UIUpdateBehavior>();
     ui->panelUpdate = panel;
 
-    ui->_name = TextNode(body, "Title", {0, 270}, {360, 44}, "", 32, kDark);
+    ui->_name = TextNode(body, "Title", {0, 250}, {300, 44}, "", 32, kDark);
+    ui->_name->bold = true;
     ui->productImage = ImageNode(body, "Product", {-150, 170}, {100, 100}, "");
     ui->productImage->preserveAspect = true;
     TextNode(body, "LvlCaption", {40, 190}, {160, 30}, "等级", 22, kDark);
@@ -65,8 +66,9 @@ UIUpdateBehavior* BuildUpgradePanel(Built& b, const std::string& name, const std
         }
     }
 
-    ui->cost = TextNode(body, "Cost", {0, -190}, {300, 36}, "", 28, kDark);
-    engine::Button* buy = ButtonNode(body, "Buy", {0, -250}, {220, 80}, "button_green", "升级", 30);
+    ui->cost = TextNode(body, "Cost", {0, -176}, {300, 34}, "", 28, kDark);
+    ui->cost->bold = true;
+    engine::Button* buy = ButtonNode(body, "Buy", {0, -232}, {220, 72}, "button_green", "升级", 30);
     buy->transition = engine::Button::Transition::SpriteSwap;
     buy->gameObject()->AddComponent<engine::AudioSource>()->clip = Clip("OnUpgrade");
     buy->AddListener(Call(ui, [](UIUpdateBehavior& p) { p.ChangeUpdate(); }));
