@@ -101,7 +101,7 @@ struct DrawElement {
 };
 
 // A flat list of what to draw this frame, built from the scene with every UI decision
-// made (nine-slice, fills, button states, animator and particle stand-ins). Pointers to
+// made (nine-slice, fills, button states, particle stand-ins). Pointers to
 // objects and sprites are valid until the next frame step.
 class DrawList {
 public:

@@ -10,6 +10,7 @@
 #include "scene/GameScene.h"
 #include "scene/GrowUpwards.h"
 #include "scene/Parts.h"
+#include "scene/Roof.h"
 
 namespace scene {
 
@@ -75,8 +76,11 @@ void BuildFloor(engine::GameObject* root, int index) {
     // Over the buttons, so a locked floor cannot be bought; child 2 is its label.
     engine::GameObject* lock = Node(cover, "Lock", {0, 0}, {kTowerWidth, kFloorHeight});
     ImageNode(lock, "Back", {0, 0}, {kTowerWidth, kFloorHeight}, "", {0, 0, 0, 0.45f});
-    ImageNode(lock, "Icon", {0, 20}, {48, 60}, "lock")->raycastTarget = false;
-    TextNode(lock, "Text", {0, -40}, {200, 32}, "", 26);
+    // Above the offers, so the level it needs does not hide their prices.
+    ImageNode(lock, "Icon", {-70, 30}, {36, 45}, "lock")->raycastTarget = false;
+    engine::Text* needs = TextNode(lock, "Text", {20, 30}, {150, 34}, "", 26);
+    needs->bold = true;
+    needs->outline = kDark;
 
     ImageNode(floor, "Frame", {0, 0}, {kTowerWidth, kFloorHeight}, "floor_frame")->raycastTarget = false;
 }
@@ -126,6 +130,12 @@ void BuildTower(Built& b) {
     engine::GameObject* tower = Node(content, "Tower", {10, towerBottom + kFloorHeight / 2}, {kTowerWidth, kFloorHeight});
     b.rootFloors = Node(tower, "Floors", {0, 0}, {kTowerWidth, kFloorHeight});
     for (int i = 0; i < kFloorCount; ++i) BuildFloor(b.rootFloors, i);
+    // The roof on the top floor shown; at the top of the scroll it keeps the HUD off the signs.
+    engine::Image* roofImage = ImageNode(tower, "Roof", {0, kFloorHeight / 2 + 97}, {488, 195}, "roof");
+    roofImage->raycastTarget = false;
+    auto* roof = roofImage->gameObject()->AddComponent<Roof>();
+    roof->floors = b.rootFloors;
+    roof->floorHeight = kFloorHeight;
     BuildLift(content, towerBottom, b);
 }
 

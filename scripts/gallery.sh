@@ -29,6 +29,7 @@ screens=(
     "upgrade-delivery|The delivery's upgrade panel|--script $shots/gallery/upgrade-delivery.scn --frames 1"
     "level-up|The level bonus|--script $shots/gallery/level-up.scn --frames 1"
     "full-tower|A tall tower (twenty floors)|--script $shots/full-tower.scn --frames 1"
+    "tower-top|The top of the tower: its roof|--script $shots/gallery/tower-top.scn --frames 1"
     "video|The video overlay|--script $shots/video.scn --sdk-auto ask --frames 1"
     "boosters|Boosters running|--script $shots/boosters.scn --frames 1"
     "time-boost|The time boost|--script $shots/gallery/time-boost.scn --frames 1"
