@@ -52,7 +52,7 @@ void BuildFloor(engine::GameObject* root, int index) {
 
     // The upgradeable object: a sign at the right of the machine.
     engine::Button* sign = ButtonNode(floor, "FLOOR", {180, 20}, {110, 150}, "panel");
-    AddMarkerAndLevel(sign->gameObject(), {44, 64}, {0, 48}, 104);
+    AddMarkerAndLevel(sign->gameObject(), {50, 76}, {-4, 48}, 88);
     engine::Text* price = TextNode(sign->gameObject(), "Price", {8, -50}, {72, 26}, "0", 20, kDark);
     price->bold = true;
     // The floor's number, dark and bold on the cream sign, inside its border.
@@ -91,9 +91,12 @@ void BuildGround(engine::GameObject* content, Built& b) {
 
     engine::GameObject* storage = Node(ground, "Storage", {-165, 25}, {190, 130});
     AddImage(storage, "storage")->raycastTarget = false;
-    // White on a dark outline: the counters sit over the busy picture of the storage.
-    b.gameManager->currentAmountBoxesStore = TextNode(storage, "Boxes", {0, 5}, {150, 30}, "0", 26);
-    b.gameManager->currentAmountProfit = TextNode(storage, "Profit", {0, -30}, {150, 26}, "0", 22);
+    // The counters on a dark plaque of their own, clear of the picture of the storage.
+    ImageNode(storage, "Plaque", {12, -12}, {124, 70}, "panel", {0.17f, 0.13f, 0.25f, 0.82f})->raycastTarget = false;
+    ImageNode(storage, "BoxIcon", {-32, 5}, {26, 26}, "box")->raycastTarget = false;
+    ImageNode(storage, "CoinIcon", {-32, -28}, {24, 24}, "coin")->raycastTarget = false;
+    b.gameManager->currentAmountBoxesStore = TextNode(storage, "Boxes", {22, 5}, {76, 28}, "0", 24);
+    b.gameManager->currentAmountProfit = TextNode(storage, "Profit", {22, -28}, {76, 26}, "0", 22);
     for (engine::Text* t : {b.gameManager->currentAmountBoxesStore.get(), b.gameManager->currentAmountProfit.get()}) {
         t->bold = true;
         t->outline = kDark;

@@ -1649,6 +1649,13 @@ void Icon(Canvas& c, const std::string& kind) {  // 32-unit icons
         c.Fill(Path().Circle(16, 26, 3), Hex(0x7a5210));
         c.Fill(Path().Polygon({{14.5f, 27}, {17.5f, 27}, {18.5f, 33}, {13.5f, 33}}), Hex(0x7a5210));
         Gloss(c, 9, 22, 3, 1.5f, 0.6f);
+    } else if (kind == "clock") {  // a stopwatch for countdowns
+        Toon(c, Path().RoundRect(13, 1, 6, 5, 1.5f), Hex(0xffc53d), 1.2f);
+        Toon(c, Path().Circle(16, 18, 12.5f), Hex(0xffc53d), 1.8f);
+        c.Fill(Path().Circle(16, 18, 9.5f), Hex(0xfffbe8));
+        c.Line(16, 18, 16, 11, kInk, 2.2f);
+        c.Line(16, 18, 21, 20, kInk, 2.2f);
+        c.Fill(Path().Circle(16, 18, 1.8f), kInk);
     } else if (kind == "tick") {
         RoundBadge(c, Hex(0x4cd964));
         Check(c, 16, 15, 0.75f, Hex(0xffffff));
@@ -1820,7 +1827,7 @@ void AddScene(const Adder& add) {
     }));
     for (const char* n : {"marker_up", "tick", "close", "video", "settings", "sound_on", "sound_off", "music_on",
                           "music_off", "star", "arrow_up", "boost_speed", "boost_profit", "boost_truck", "boost_time", "reload",
-                          "button_round"}) {
+                          "button_round", "clock"}) {
         const std::string name = n;
         const bool small = name == "marker_up";
         const bool big = name.rfind("boost", 0) == 0 || name == "button_round";
