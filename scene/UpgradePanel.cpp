@@ -43,7 +43,11 @@ UIUpdateBehavior* BuildUpgradePanel(Built& b, const std::string& name, const std
     ui->productImage = ImageNode(body, "Product", {-150, 170}, {100, 100}, "");
     ui->productImage->preserveAspect = true;
     TextNode(body, "LvlCaption", {40, 190}, {160, 30}, "等级", 22, kDark);
-    ui->currentLvl = TextNode(body, "Lvl", {40, 150}, {160, 36}, "1", 30, kDark);
+    ui->currentLvl = TextNode(body, "Lvl", {0, 150}, {110, 36}, "1", 30, kDark);
+    ui->currentLvl->bold = true;
+    // Where the chosen levels lead, so x10, x100 and MAX say how far they go.
+    ui->nextLvl = TextNode(body, "LvlNext", {120, 150}, {130, 36}, "", 28, {0.1f, 0.62f, 0.18f, 1});
+    ui->nextLvl->bold = true;
     for (int r = 0; r < rows; ++r) {
         engine::GameObject* row = Node(body, "Row" + std::to_string(r), {0, 60.f - 80.f * r}, {420, 70});
         ui->description.push_back(TextNode(row, "Description", {-130, 0}, {160, 30}, "", 22, kDark));
