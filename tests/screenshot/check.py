@@ -147,22 +147,25 @@ def layout_faults(elements, w, h, scale):
         block, clip = e["block"], e["clip"]
         if block[2] <= 0 or not meet(block, clip) or not meet(block, screen):
             continue  # scrolled out of view or off the canvas
-        f = frame_of(e["path"])
-        if f is None:
-            continue
-        frame = f["frame"]
-        if not inside(block, frame, slack):
-            faults.append(f"label {e['path']} ({e['text']!r}) runs out of its frame {f['path']}: "
-                          f"glyphs {[round(v) for v in block]}, frame {[round(v) for v in frame]}")
-        elif inside(frame, clip, slack) and not inside(block, clip, slack):
-            faults.append(f"label {e['path']} ({e['text']!r}) is cut by a mask: glyphs {[round(v) for v in block]}, "
-                          f"mask {[round(v) for v in clip]}")
         for c in controls:
             if under(e["path"], c["path"]) or elements.index(c) > i:
                 continue
             m = meet(block, c["rect"])
             if m and m[2] > slack * 2 and m[3] > slack * 2 and top_hit(m[0] + m[2] / 2, m[1] + m[3] / 2) is c:
                 faults.append(f"label {e['path']} ({e['text']!r}) lies over the control {c['path']}")
+        f = frame_of(e["path"])
+        if f is None:
+            continue
+        frame = f["frame"]
+        # A frame the mask leaves whole while it cuts the label: the mask is between them
+        # (a mask that cuts the frame too is a scrolled view).
+        frame_whole = inside(f["full"], f["rect"], slack)
+        if not inside(block, frame, slack):
+            faults.append(f"label {e['path']} ({e['text']!r}) runs out of its frame {f['path']}: "
+                          f"glyphs {[round(v) for v in block]}, frame {[round(v) for v in frame]}")
+        elif frame_whole and not inside(block, clip, slack):
+            faults.append(f"label {e['path']} ({e['text']!r}) is cut by a mask: glyphs {[round(v) for v in block]}, "
+                          f"mask {[round(v) for v in clip]}")
     for a in range(len(controls)):
         for b in range(a + 1, len(controls)):
             m = meet(controls[a]["rect"], controls[b]["rect"])
