@@ -8,11 +8,12 @@
 
 #include "engine/DrawList.h"
 #include "engine/Runtime.h"
-#include "hosts/headless/Script.h"
-#include "hosts/headless/Session.h"
+#include "hosts/core/Script.h"
+#include "hosts/core/Session.h"
 
 namespace {
 
+// With the immediate labels (every component's OnGUI) when the argument is 1.
 void BM_FullTowerDrawList(benchmark::State& state) {
     const std::string path =
         (std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/screenshot/full-tower.scn").string();
@@ -32,13 +33,15 @@ void BM_FullTowerDrawList(benchmark::State& state) {
     for (int i = 0; i < 10 * 60; ++i) rt.Step(1.f / 60);
     engine::DrawListBuilder builder;
     engine::DrawList list;
+    const bool gui = state.range(0) == 1;
     for (auto _ : state) {
-        builder.Build(rt, engine::DrawTarget{}, list);
+        if (gui) builder.Build(rt, engine::DrawTarget{}, list);
+        else builder.BuildScene(rt.scene(), engine::DrawTarget{}, list);
         benchmark::DoNotOptimize(list.cmds.data());
     }
     state.counters["cmds"] = static_cast<double>(list.cmds.size());
     state.counters["texts"] = static_cast<double>(list.texts.size());
 }
-BENCHMARK(BM_FullTowerDrawList)->Unit(benchmark::kMicrosecond)->MinTime(1);
+BENCHMARK(BM_FullTowerDrawList)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1);
 
 }  // namespace

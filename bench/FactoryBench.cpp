@@ -13,8 +13,8 @@
 #include "game/factory/MachineryAcceleration.h"
 #include "game/factory/WorkerMachineryBehavior.h"
 #include "game/persistence/SaveManager.h"
-#include "hosts/headless/Script.h"
-#include "hosts/headless/Session.h"
+#include "hosts/core/Script.h"
+#include "hosts/core/Session.h"
 
 namespace {
 

@@ -260,6 +260,7 @@ void DrawCuller::Cull(DrawList& list) {
                 solid = c.kind == DrawCmd::Kind::Image ? Opaque(a, 0, 0, 1, 1) : Opaque(a, c.u0, c.v0, c.u1, c.v1);
             }
         }
+        for (DrawCmd& p : pieces[k]) p.opaque = solid;
         const DrawRect cover = c.rect.Intersect(c.clip);
         if (solid && Area(cover) >= 256) AddOccluder(opaque, cover);
     }

@@ -63,6 +63,8 @@ struct DrawCmd {
     DrawRect clip;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     bool flipX = false, flipY = false;
+    // Every pixel it fills is opaque (set by DrawCuller): a host may draw it unblended.
+    bool opaque = false;
     int first = 0, count = 0;
 };
 

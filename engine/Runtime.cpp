@@ -1,6 +1,7 @@
 #include "engine/Runtime.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/Animation.h"
 #include "engine/Audio.h"
@@ -21,6 +22,17 @@ namespace {
 Runtime* g_current = nullptr;
 std::vector<GuiLabel>* g_gui = nullptr;
 }  // namespace
+
+// ---- per-runtime values ----
+
+namespace detail {
+std::size_t NextRuntimeLocalIndex() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+bool HasCurrentRuntime() { return g_current != nullptr; }
+RuntimeLocals& CurrentRuntimeLocals() { return Runtime::Current().locals(); }
+}  // namespace detail
 
 // ---- static faces ----
 
@@ -70,7 +82,10 @@ Runtime::~Runtime() {
     g_current = previous == this ? nullptr : previous;
 }
 
-Runtime& Runtime::Current() { return *g_current; }
+Runtime& Runtime::Current() {
+    if (!g_current) throw NoRuntime();
+    return *g_current;
+}
 bool Runtime::HasCurrent() { return g_current != nullptr; }
 void Runtime::MakeCurrent() { g_current = this; }
 

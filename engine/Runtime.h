@@ -3,11 +3,13 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/Math.h"
 #include "engine/Resources.h"
+#include "engine/RuntimeLocal.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -49,6 +51,12 @@ struct Input {
     static bool GetKeyDown(KeyCode key);
 };
 
+// Thrown by Runtime::Current() when no runtime exists.
+class NoRuntime : public std::logic_error {
+public:
+    NoRuntime() : std::logic_error("NoRuntime: no runtime is current") {}
+};
+
 struct DeviceInfo {
     std::string operatingSystem = "Linux";
     std::string deviceModel = "Desktop";
@@ -80,7 +88,8 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    // The runtime game code talks to; the last one constructed unless set.
+    // The runtime game code talks to; the last one constructed unless set. Throws
+    // NoRuntime when there is none.
     static Runtime& Current();
     static bool HasCurrent();
     void MakeCurrent();
@@ -89,6 +98,8 @@ public:
     TimeState& time() { return time_; }
     TweenManager& tweens() { return *tweens_; }
     Resources& resources() { return resources_; }
+    // What the layers above keep per runtime under static names (RuntimeLocal).
+    RuntimeLocals& locals() { return locals_; }
 
     // Services. The runtime starts with in-memory defaults; hosts replace them.
     Store& store() { return *store_; }
@@ -154,6 +165,7 @@ private:
     void DeliverMessages();
 
     TimeState time_;
+    RuntimeLocals locals_;  // before the scene: still there while the scene tears down
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<TweenManager> tweens_;
     Resources resources_;

@@ -37,10 +37,19 @@ std::function<void()> Show(engine::GameObject* obj, bool shown) {
     };
 }
 
+// The effect a control plays when pressed, after what it does (so the sound toggle
+// clicks only when it turns the sounds on).
+std::function<void()> Sound(Sounds s) {
+    return [s] {
+        if (SoundManager* sm = SoundManager::Instance.get()) sm->PlaySound(s);
+    };
+}
+
 engine::Button* CloseButton(engine::GameObject* body, engine::GameObject* panel) {
     engine::Button* close =
         ButtonNode(body, "Close", {body->sizeDelta.x / 2 - 26, body->sizeDelta.y / 2 - 26}, {44, 44}, "close");
     close->AddListener(Show(panel, false));
+    close->AddListener(Sound(Sounds::ClosePanel));
     return close;
 }
 
@@ -71,6 +80,8 @@ void SettingsPanel(Built& b, Settings& settings) {
     engine::Button* sound = ToggleRow(body, "Sound", "音效", "sound_on", 20);
     music->AddListener(Call(&settings, [](Settings& s) { s.OnClick_Music(); }));
     sound->AddListener(Call(&settings, [](Settings& s) { s.OnClick_Sound(); }));
+    music->AddListener(Sound(Sounds::ButtonClick));
+    sound->AddListener(Sound(Sounds::ButtonClick));
     settings.musicImage = music->gameObject()->GetComponent<engine::Image>();
     settings.soundImage = sound->gameObject()->GetComponent<engine::Image>();
     settings.btnOn = Sprite("toggle_on");
@@ -95,7 +106,9 @@ void SettingsPanel(Built& b, Settings& settings) {
     CloseButton(body, panel);
     panel->SetActive(false);
 
-    ButtonNode(b.canvas->Find("Hud"), "Settings", {240, 0}, {52, 52}, "settings")->AddListener(Show(panel, true));
+    engine::Button* open = ButtonNode(b.canvas->Find("Hud"), "Settings", {240, 0}, {52, 52}, "settings");
+    open->AddListener(Show(panel, true));
+    open->AddListener(Sound(Sounds::OpenPanel));
 }
 
 void RatePanel(Built& b) {
@@ -113,6 +126,8 @@ void RatePanel(Built& b) {
         ->AddListener(Call(rate, [](RateMe& r) { r.OnClick_Later(); }));
     ButtonNode(body, "Never", {80, -160}, {140, 64}, "button_grey", "不再提醒", 22)
         ->AddListener(Call(rate, [](RateMe& r) { r.OnClick_Never(); }));
+    for (const char* answer : {"Rate", "Later", "Never"})
+        body->Find(answer)->GetComponent<engine::Button>()->AddListener(Sound(Sounds::ButtonClick));
     panel->SetActive(false);
 }
 

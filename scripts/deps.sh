@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Zarvello needs, only those still missing.
+# Installs the Debian packages Zarvello needs, only those still missing, and for the
+# tests the npm packages of tests/web/ from their lockfile.
 # Usage: deps.sh build|test|play|web|android
 set -euo pipefail
 
 build=(cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-dev libcli11-dev
        libsdl2-dev libsdl2-ttf-dev libfontconfig-dev zlib1g-dev fonts-noto-cjk)
-test=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick)
+test=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick clang libclang-rt-dev)
 # The browser build: its compiler, the font tools, a browser for the page's tests.
 web=(emscripten python3-fonttools chromium-headless-shell)
 # Android checks: the JVM test, and the arm64 cross-build run under qemu (arm64 multiarch).
@@ -24,14 +25,29 @@ missing=()
 for p in "${want[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# npm comes with some Node.js builds and is its own package in others.
+case "${1:-build}" in test | web) command -v npm >/dev/null || missing+=(npm) ;; esac
 
-echo "Installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-if printf '%s\n' "${missing[@]}" | grep -q ':arm64$' && ! dpkg --print-foreign-architectures | grep -qx arm64; then
-  $sudo dpkg --add-architecture arm64
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  if printf '%s\n' "${missing[@]}" | grep -q ':arm64$' && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    $sudo dpkg --add-architecture arm64
+  fi
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq "${missing[@]}"
 fi
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq "${missing[@]}"
+
+# The page's tests: playwright-core exactly as the lockfile pins it (it never downloads
+# a browser; the tests drive Debian's chromium-headless-shell).
+case "${1:-build}" in
+  test | web)
+    lock="$(dirname "$0")/../tests/web/package-lock.json"
+    stamp="$(dirname "$0")/../tests/web/node_modules/.package-lock.json"
+    if [ ! -f "$stamp" ] || [ "$lock" -nt "$stamp" ]; then
+      (cd "$(dirname "$lock")" && npm ci --no-audit --no-fund --loglevel=error)
+    fi
+    ;;
+esac

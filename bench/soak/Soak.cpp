@@ -16,8 +16,8 @@
 #include "engine/Audio.h"
 #include "engine/Runtime.h"
 #include "engine/Tween.h"
-#include "hosts/headless/Script.h"
-#include "hosts/headless/Session.h"
+#include "hosts/core/Script.h"
+#include "hosts/core/Session.h"
 
 namespace {
 

@@ -33,6 +33,12 @@ try {
   if (code !== 0) throw new Error(`full-tower script ended with ${code}`);
   const floors = (await page.evaluate(() => zarvelloPage.state())).state.GameManager.openFloors;
   await page.waitForTimeout(1000);
+  // The rating prompt may come up over the tower; it is not what is measured.
+  const prompt = 'Canvas/RatePanel';
+  if ((await page.evaluate(() => zarvelloPage.state())).objects[prompt]?.active) {
+    await page.evaluate((p) => zarvelloPage.script(`press ${p}/Body/Never\n`), prompt);
+    await page.waitForTimeout(500);
+  }
   const result = await page.evaluate(async (ms) => {
     const p = window.zarvelloPage;
     const f0 = p.frames, t0 = performance.now();

@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/RuntimeLocal.h"
 
 class UIGetBonusCoins;
 namespace Boosters {
@@ -23,7 +24,7 @@ enum class VideoType : int {
 // are entry points for scene controls.
 class AdsManager : public engine::Component {
 public:
-    static inline engine::Ref<AdsManager> In;
+    static inline engine::RuntimeRef<AdsManager> In;
 
     engine::Ref<UIGetBonusCoins> offlineEarnings;
     engine::Ref<UIGetBonusCoins> levelUp;

@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/RuntimeLocal.h"
 
 // Selects the SDK method of AdsMgr::RequestAds.
 enum class AdsType {
@@ -85,7 +86,7 @@ class AdsMgr : public engine::Component, public engine::MessageTarget {
 public:
     using Action = std::function<void()>;
 
-    static inline engine::Ref<AdsMgr> ins;
+    static inline engine::RuntimeRef<AdsMgr> ins;
 
     bool isDemoAPK = false;
     bool isWin = false;

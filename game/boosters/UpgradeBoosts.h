@@ -3,6 +3,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/RuntimeLocal.h"
 #include "engine/UI.h"
 
 namespace Boosters {
@@ -10,7 +11,7 @@ namespace Boosters {
 // How far an upgrade level has come toward the next booster threshold (15, 30, 45).
 class UpgradeBoosts : public engine::Component {
 public:
-    static inline engine::Ref<UpgradeBoosts> UB;
+    static inline engine::RuntimeRef<UpgradeBoosts> UB;
 
     int maxLvl = 45;
     int currentLvlUpdate = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/RuntimeLocal.h"
 #include "engine/Sprite.h"
 #include "engine/UI.h"
 
@@ -18,7 +19,7 @@ class Tutorial;
 // start-up that publishes the static slots and builds and loads the game.
 class GameManager : public engine::Component {
 public:
-    static inline engine::Ref<GameManager> GM;
+    static inline engine::RuntimeRef<GameManager> GM;
 
     engine::Ref<engine::GameObject> liftForAllBoxes;
     engine::Ref<engine::GameObject> panelOfflineEarnings;

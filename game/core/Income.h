@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/RuntimeLocal.h"
 #include "engine/UI.h"
 
 // The one way the coin balance changes during play, and the coin displays.
@@ -8,7 +9,7 @@ class Income : public engine::Component {
 public:
     engine::Ref<engine::Text> textCoins;
     engine::Ref<engine::Text> textCoinsOneSecond;
-    static inline engine::Ref<Income> I;
+    static inline engine::RuntimeRef<Income> I;
 
     // Negative to spend; the spending code checks affordability first.
     void ChangeCoins(double coins);

@@ -4,11 +4,12 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/RuntimeLocal.h"
 
 // Percent by which each product's first box price differs from the floor's base price.
 class ProductDataProfit : public engine::Component {
 public:
-    static inline engine::Ref<ProductDataProfit> PDP;
+    static inline engine::RuntimeRef<ProductDataProfit> PDP;
 
     // Products 0..34 lose index + 1 percent, 35..39 gain index - 34.
     static constexpr std::array<int, 40> kPercents = [] {

@@ -4,13 +4,14 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
+#include "engine/RuntimeLocal.h"
 #include "engine/Scene.h"
 
 // Base of a component that registers itself as the one instance of its class T.
 template <class T>
 class SingletonBehaviour : public engine::Component {
 public:
-    static inline engine::Ref<T> In;
+    static inline engine::RuntimeRef<T> In;
 
     void Awake() override {
         T* existing = In.get();

@@ -3,11 +3,12 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/RuntimeLocal.h"
 
 // The coin particle burst.
 class Effects : public engine::Component {
 public:
-    static inline engine::Ref<Effects> In;
+    static inline engine::RuntimeRef<Effects> In;
     engine::Ref<engine::ParticleSystem> coinEffect;
 
     static constexpr float kShowSeconds = 5;

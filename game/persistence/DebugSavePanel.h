@@ -3,12 +3,13 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/RuntimeLocal.h"
 #include "engine/UI.h"
 
 // Debug panel that shows what was saved (and, through loadedSave, what was loaded).
 class DebugSavePanel : public engine::Component {
 public:
-    static inline engine::Ref<DebugSavePanel> DS;
+    static inline engine::RuntimeRef<DebugSavePanel> DS;
     engine::Ref<DebugSavePanel> loadedSave;
     engine::Ref<engine::Text> save1;
     engine::Ref<engine::Text> save2;

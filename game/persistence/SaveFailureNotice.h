@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/RuntimeLocal.h"
 
 // A short notice on screen while saves are refused (a full disk, a file gone read-only).
 // The game plays on; the notice retries the save every few seconds of real time and
@@ -8,7 +9,7 @@
 class SaveFailureNotice : public engine::Component {
 public:
     // Set by the scene: the notice starts hidden, so it never wakes before it is needed.
-    static inline engine::Ref<SaveFailureNotice> In;
+    static inline engine::RuntimeRef<SaveFailureNotice> In;
     static constexpr float kRetrySeconds = 5;
 
     // Told by every save whether it landed.

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/RuntimeLocal.h"
 
 class CarArrivalTime;
 
@@ -15,7 +16,7 @@ class CarArrivalTime;
 // restores it or starts a new game at start-up, and resets it for debugging.
 class SaveManager : public engine::Component {
 public:
-    static inline engine::Ref<SaveManager> SM;
+    static inline engine::RuntimeRef<SaveManager> SM;
     // Floor i's machine and cover, filled by the floor binding before the load.
     std::vector<engine::Ref<engine::GameObject>> workersMachinery;
     std::vector<engine::Ref<engine::GameObject>> emptyFloors;

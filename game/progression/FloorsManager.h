@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/RuntimeLocal.h"
 
 class InicCostEmptyFloor;
 
@@ -8,7 +9,7 @@ class InicCostEmptyFloor;
 // floor that was paid for but not chosen when the game ended.
 class FloorsManager : public engine::Component {
 public:
-    static inline engine::Ref<FloorsManager> In;
+    static inline engine::RuntimeRef<FloorsManager> In;
 
     void Awake() override;
     // After the load.

@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/RuntimeLocal.h"
 #include "engine/Sprite.h"
 #include "engine/UI.h"
 
@@ -11,7 +12,7 @@
 // level locks of the floors.
 class Lvl : public engine::Component {
 public:
-    static inline engine::Ref<Lvl> LV;
+    static inline engine::RuntimeRef<Lvl> LV;
     int currentLvl = 1;
     int maxLvl = 1000;
     std::vector<double> expUpLvl;

@@ -4,6 +4,7 @@
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/RuntimeLocal.h"
 
 enum class Sounds : int {
     OpenPanel = 0,
@@ -23,7 +24,7 @@ enum class Sounds : int {
 // Plays the game's short sound effects through one audio player.
 class SoundManager : public engine::Component {
 public:
-    static inline engine::Ref<SoundManager> Instance;
+    static inline engine::RuntimeRef<SoundManager> Instance;
     engine::AudioClipPtr OpenPanel;
     engine::AudioClipPtr ClosePanel;
     engine::AudioClipPtr ButtonClick;

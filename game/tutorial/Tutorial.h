@@ -3,6 +3,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/RuntimeLocal.h"
 #include "engine/UI.h"
 
 // The guided first steps: a welcome (the game stands still), the first floor's choice,
@@ -19,7 +20,7 @@ public:
         FinishTutorial = 5,
     };
 
-    static inline engine::Ref<Tutorial> T;
+    static inline engine::RuntimeRef<Tutorial> T;
     Step currentStep = Step::Welcome;
     bool finished = false;
     engine::Ref<engine::GameObject> arrowsButtonsScroll;

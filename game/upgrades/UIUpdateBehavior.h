@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/RuntimeLocal.h"
 #include "engine/UI.h"
 #include "game/upgrades/UpdateData.h"
 
@@ -26,7 +27,7 @@ public:
     // The level the chosen count of levels reaches ("→ 48"), empty at the top level.
     engine::Ref<engine::Text> nextLvl;
     engine::Ref<engine::GameObject> objectUpdate;
-    static inline engine::Ref<UIUpdateBehavior> UB;
+    static inline engine::RuntimeRef<UIUpdateBehavior> UB;
     int multiplier = 1;
     double costMultiplier = 0;
     engine::Ref<engine::Image> currentUIImageMuliplier;

@@ -7,6 +7,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/RuntimeLocal.h"
 #include "engine/Sprite.h"
 #include "engine/UI.h"
 
@@ -49,10 +50,28 @@ public:
         std::map<std::string, std::size_t> index_;
     };
 
+    // The current runtime's registry under its static name.
+    class RuntimeRegistry {
+    public:
+        Registry& get() const { return registry_.Get(); }
+        void Add(const std::string& key, std::shared_ptr<Update> track) const { get().Add(key, std::move(track)); }
+        bool ContainsKey(const std::string& key) const { return get().ContainsKey(key); }
+        Update& operator[](const std::string& key) const { return get()[key]; }
+        Update* Find(const std::string& key) const { return get().Find(key); }
+        std::vector<std::string> Keys() const { return get().Keys(); }
+        std::size_t size() const { return get().size(); }
+        void Clear() const { get().Clear(); }
+        auto begin() const { return get().begin(); }
+        auto end() const { return get().end(); }
+
+    private:
+        engine::RuntimeLocal<Registry> registry_;
+    };
+
     static constexpr int kLevels = 999;
 
-    static inline engine::Ref<UpdateData> UD;
-    static inline Registry updates;
+    static inline engine::RuntimeRef<UpdateData> UD;
+    static inline RuntimeRegistry updates;
     engine::Ref<engine::Button> GlowClock;
     std::vector<engine::Ref<engine::Button>> GlowWorkers;
     std::vector<engine::Ref<engine::Button>> byFloors;

@@ -8,7 +8,7 @@
 #include "hosts/desktop/FpsDisplay.h"
 #include "engine/DrawList.h"
 #include "hosts/desktop/Options.h"
-#include "hosts/desktop/Viewport.h"
+#include "hosts/core/Viewport.h"
 #include "hosts/desktop/VideoOverlay.h"
 #include "hosts/desktop/WindowPause.h"
 

@@ -7,8 +7,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "hosts/headless/CliChecks.h"
-#include "hosts/headless/Session.h"
+#include "hosts/core/CliChecks.h"
+#include "hosts/core/Session.h"
 
 namespace desktop {
 
@@ -47,7 +47,7 @@ std::unique_ptr<CLI::App> MakeParser(Options& o) {
                     "With --screenshot: pixels per canvas unit, 1 (540x960, the default) to 4")
         ->check(host::Count(1, 4));
     app->add_option("--layout", o.layout, "With --screenshot: JSON with the pixel rect of every drawn element");
-    app->add_option("--bench-frames", o.benchFrames, "Run N frames at 60 per second and print the CPU time per frame")
+    app->add_option("--bench-frames", o.benchFrames, "Run N frames at 60 per second and print the CPU time per frame, beside N frames of an empty window")
         ->check(host::Count(1, host::kMaxFrames));
     app->add_flag("--no-draw", o.noDraw, "With --bench-frames: run the game but present empty frames");
     app->add_flag("--preview-video", o.previewVideo, "Show the rewarded-video overlay once at start (to try it)");

@@ -24,6 +24,9 @@ void Modulate(SDL_Texture* tex, Color c) {
     SDL_SetTextureAlphaMod(tex, Byte(c.a));
 }
 
+// Opaque pixels need no blending, which a software rasteriser pays for per pixel.
+void Blend(SDL_Texture* tex, bool opaque) { SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND); }
+
 HAlign HorizontalOf(engine::TextAnchor a) {
     int i = static_cast<int>(a) % 3;
     return i == 0 ? HAlign::Left : i == 1 ? HAlign::Center : HAlign::Right;
@@ -87,7 +90,7 @@ void Renderer::Submit(engine::DrawList& list) {
         SDL_Texture* tex = c.kind == DrawCmd::Kind::Rect || c.kind == DrawCmd::Kind::Text ? nullptr : Texture(c.texture);
         switch (c.kind) {
             case DrawCmd::Kind::Rect: {
-                SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawBlendMode(r_, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_SetRenderDrawColor(r_, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a));
                 SDL_FRect f = ToF(c.rect);
                 SDL_RenderFillRectF(r_, &f);
@@ -96,6 +99,7 @@ void Renderer::Submit(engine::DrawList& list) {
             case DrawCmd::Kind::Image: {
                 if (!tex) break;
                 Modulate(tex, c.color);
+                Blend(tex, c.opaque);
                 SDL_FRect f = ToF(c.rect);
                 int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
                 SDL_RenderCopyExF(r_, tex, nullptr, &f, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -107,6 +111,7 @@ void Renderer::Submit(engine::DrawList& list) {
                 // Geometry carries the tint in its vertex colours; the texture's own
                 // modulation is reset so backends that also apply it agree.
                 Modulate(tex, {1, 1, 1, 1});
+                Blend(tex, c.opaque);
                 const SDL_Color col{Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a)};
                 if (c.kind == DrawCmd::Kind::Quad) {
                     const DrawRect& d = c.rect;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Audio.h"
-#include "hosts/desktop/Mixer.h"
+#include "hosts/core/Mixer.h"
 
 namespace desktop {
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "hosts/desktop/TextLayout.h"
+#include "hosts/core/TextLayout.h"
 
 namespace desktop {
 

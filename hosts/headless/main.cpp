@@ -9,9 +9,9 @@
 
 #include <CLI/CLI.hpp>
 
-#include "hosts/headless/Script.h"
-#include "hosts/headless/CliChecks.h"
-#include "hosts/headless/Session.h"
+#include "hosts/core/Script.h"
+#include "hosts/core/CliChecks.h"
+#include "hosts/core/Session.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"zarvello-sim: runs Zarvello headless, with fixed frames, a fake clock and a\n"

@@ -42,8 +42,9 @@ Page::Page(PageOptions options) : o_(std::move(options)), viewport_(scene::kCanv
         if (o_.reset) {
             // Kept aside like an unreadable save, so a reset never loses the old game.
             if (auto old = items->Get(LocalStorageStore::kDefaultItem)) {
-                std::string error;
-                const std::string aside = std::string(LocalStorageStore::kDefaultItem) + ".before-reset";
+                std::string error, aside;
+                for (int n = 1; aside.empty() || items->Get(aside); ++n)  // never over an older one
+                    aside = std::string(LocalStorageStore::kDefaultItem) + ".before-reset-" + std::to_string(n);
                 if (items->Set(aside, *old, error)) {
                     items->Remove(LocalStorageStore::kDefaultItem);
                     engine::Log::Info("new game; the old save is kept as '" + aside + "'");
@@ -108,6 +109,7 @@ void Page::Frame(double nowMs) {
 void Page::Render() {
     list_.Clear();
     builder_.Build(session_->runtime(), viewport_.target(), list_);
+    culler_.Cull(list_);  // nothing drawn that a later opaque picture hides, as on the desktop
     renderer_.Submit(list_, viewport_.pixelWidth(), viewport_.pixelHeight(), kLetterbox);
 }
 

@@ -2,10 +2,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/DrawCull.h"
 #include "engine/DrawList.h"
-#include "hosts/desktop/PointerRouter.h"
-#include "hosts/desktop/Viewport.h"
-#include "hosts/headless/Session.h"
+#include "hosts/core/PointerRouter.h"
+#include "hosts/core/Viewport.h"
+#include "hosts/core/Session.h"
 #include "hosts/web/WebAudioOut.h"
 #include "hosts/web/WebRenderer.h"
 
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<desktop::PointerRouter> router_;
     engine::DrawListBuilder builder_;
     engine::DrawList list_;
+    engine::DrawCuller culler_;
     WebRenderer renderer_;
     double stepMs_ = 0, drawMs_ = 0;
     bool hidden_ = false;

@@ -2,7 +2,7 @@
 #include <map>
 
 #include "engine/Audio.h"
-#include "hosts/desktop/Mixer.h"
+#include "hosts/core/Mixer.h"
 
 namespace web {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "hosts/desktop/TextLayout.h"
+#include "hosts/core/TextLayout.h"
 
 // The page's side: shell/gl.js.
 EM_JS(void, zv_gl_upload, (int id, int w, int h, const std::uint8_t* rgba), {

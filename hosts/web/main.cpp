@@ -14,7 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
-#include "hosts/headless/Script.h"
+#include "hosts/core/Script.h"
 #include "hosts/web/Page.h"
 
 namespace {

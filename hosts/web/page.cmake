@@ -3,11 +3,7 @@
 set(zv_page ${CMAKE_BINARY_DIR}/page)
 file(MAKE_DIRECTORY ${zv_page})
 
-add_executable(zarvello-web main.cpp Page.cpp WebAudioOut.cpp WebRenderer.cpp
-  ${CMAKE_SOURCE_DIR}/hosts/desktop/TextLayout.cpp
-  ${CMAKE_SOURCE_DIR}/hosts/desktop/Viewport.cpp
-  ${CMAKE_SOURCE_DIR}/hosts/desktop/PointerRouter.cpp
-  ${CMAKE_SOURCE_DIR}/hosts/desktop/Mixer.cpp)
+add_executable(zarvello-web main.cpp Page.cpp WebAudioOut.cpp WebRenderer.cpp)
 target_link_libraries(zarvello-web PRIVATE zv_headless zv_web_store)
 set_target_properties(zarvello-web PROPERTIES OUTPUT_NAME zarvello SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${zv_page})
 target_link_options(zarvello-web PRIVATE
@@ -33,7 +29,8 @@ file(GLOB_RECURSE zv_text_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/game/*.h
   ${CMAKE_SOURCE_DIR}/scene/*.cpp ${CMAKE_SOURCE_DIR}/scene/*.h
   ${CMAKE_SOURCE_DIR}/sdk/*.cpp ${CMAKE_SOURCE_DIR}/sdk/*.h
-  ${CMAKE_SOURCE_DIR}/hosts/headless/*.cpp ${CMAKE_SOURCE_DIR}/hosts/headless/*.h
+  ${CMAKE_SOURCE_DIR}/hosts/core/*.cpp ${CMAKE_SOURCE_DIR}/hosts/core/*.h
+  ${CMAKE_SOURCE_DIR}/hosts/headless/*.cpp
   ${CMAKE_SOURCE_DIR}/hosts/web/*.cpp ${CMAKE_SOURCE_DIR}/hosts/web/*.h
   ${CMAKE_SOURCE_DIR}/hosts/web/shell/*)
 add_custom_command(OUTPUT ${zv_page}/font-chars.txt

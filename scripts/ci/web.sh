@@ -33,8 +33,6 @@ bash scripts/web-dumps.sh "$native/zarvello-sim" build/web/zarvello-sim.js build
 echo "== web: the page's font holds every character the game shows"
 /usr/bin/python3 tests/web/font_covers_texts.py build/web/page/zarvello-sans-regular.woff2 build/web/dumps build/web/page
 echo "== web: the page in headless Chromium"
-# playwright-core exactly as the lockfile pins it; it never downloads a browser.
-(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 # The desktop's picture of the scene the page shows with ?fixed-frames=90 (no display
 # needed: a screenshot falls back to SDL's offscreen driver).
 SDL_AUDIODRIVER=dummy "$native/zarvello" --store memory --seed 7 --mute --frames 90 \

@@ -16,8 +16,8 @@
 #include "engine/Runtime.h"
 #include "game/ads/AdsMgr.h"
 #include "hosts/android/jni/JniBridge.h"
-#include "hosts/headless/Script.h"
-#include "hosts/headless/Session.h"
+#include "hosts/core/Script.h"
+#include "hosts/core/Session.h"
 #include "sdk/SimulatedSdk.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include <time.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -291,10 +292,14 @@ TEST(SystemClock, NowIsTheRealTimeInBothForms) {
     ZV_SKIP_WITHOUT_TZ();
     ZoneScope zone("XYZ-8");  // eight hours east, no summer time
     SystemClock clock;
-    const std::int64_t before = ::time(nullptr);
+    // Not ::time(): it reads the coarse clock, which can lag the precise one by a tick.
+    auto unixNow = [] {
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    };
+    const std::int64_t before = unixNow();
     const DateTime utc = clock.NowUtc();
     const DateTime local = clock.NowLocal();
-    const std::int64_t after = ::time(nullptr);
+    const std::int64_t after = unixNow();
     EXPECT_GE(utc.ToUnixSeconds(), before);
     EXPECT_LE(utc.ToUnixSeconds(), after);
     const std::int64_t shift = local.ticks - utc.ticks;

@@ -60,6 +60,13 @@ TEST(DrawCull, WhatLiesWhollyUnderLaterOpaquePixelsGoes) {
     EXPECT_EQ(l.list.cmds.size(), 5u);
     EXPECT_EQ(l.list.cmds[static_cast<std::size_t>(l.E(cover).firstCmd)].texture, solid.get());
     EXPECT_EQ(culler.dropped(), 1);
+    // Only what fills opaque pixels everywhere may be drawn without blending.
+    auto opaque = [&](int e) { return l.list.cmds[static_cast<std::size_t>(l.E(e).firstCmd)].opaque; };
+    EXPECT_TRUE(opaque(cover));
+    EXPECT_TRUE(opaque(partly));
+    EXPECT_FALSE(opaque(faintOver));
+    EXPECT_TRUE(opaque(underFaint));
+    EXPECT_FALSE(opaque(halfAlpha));
 }
 
 TEST(DrawCull, APictureWithAClearMiddleIsDrawnAsTheBandsAroundIt) {

@@ -13,7 +13,7 @@
 #include "engine/Scene.h"
 #include "engine/SqliteStore.h"
 #include "engine/Store.h"
-#include "hosts/headless/Session.h"
+#include "hosts/core/Session.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "support/TempDir.h"
 
-#include "hosts/headless/Script.h"
-#include "hosts/headless/Session.h"
+#include "hosts/core/Script.h"
+#include "hosts/core/Session.h"
 
 using namespace host;
 using nlohmann::json;
@@ -38,6 +38,9 @@ TEST(Script, BadLineIsReportedWithItsNumberBeforeAnythingRuns) {
         {"expect GameManager.coins =< 3\n", 1},
         {"store text K \"open quote\n", 1},
         {"run -1\n", 1},
+        {"run 266660000\n", 1},  // more frames than a count holds
+        {"timescale 1e300\n", 1},
+        {"frames 2 1e300\n", 1},
         {"sdk\n", 1},
     };
     for (const Case& c : cases) {

@@ -63,13 +63,18 @@ export async function centre(page, objectPath) {
   return { x: r[0] + r[2] / 2, y: r[1] + r[3] / 2 };
 }
 
+// Waits until the page has drawn n more frames (frames, not seconds: a loaded
+// machine slows both alike).
+export async function frames(page, n) {
+  const f = await page.evaluate(() => zarvelloPage.frames);
+  await page.waitForFunction(([f0, k]) => zarvelloPage.frames >= f0 + k, [f, n]);
+}
+
 export async function tap(page, objectPath, { touch = false } = {}) {
   const c = await centre(page, objectPath);
   if (touch) await page.touchscreen.tap(c.x, c.y);
   else await page.mouse.click(c.x, c.y);
-  // The game sees the tap at its next frame; wait for two.
-  const f = await page.evaluate(() => zarvelloPage.frames);
-  await page.waitForFunction((n) => zarvelloPage.frames >= n + 2, f);
+  await frames(page, 2);  // the game sees the tap at its next frame
 }
 
 export function objectState(dump, objectPath) {

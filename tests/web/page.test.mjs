@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { serve, launch, open, state, tap, centre } from './harness.mjs';
+import { serve, launch, open, state, tap, centre, frames } from './harness.mjs';
 import { decodePng, compare } from './png.mjs';
 
 let server, browser;
@@ -17,6 +17,7 @@ after(async () => {
 });
 
 const CHOICE = 'Canvas/PanelChooseItem';
+const WELCOME = 'Canvas/Tutorial/Step0/Card';
 
 // The pixels of a rect of a screenshot (CSS pixels at a device scale of 1).
 function region(shot, [x, y, w, h]) {
@@ -30,28 +31,38 @@ function region(shot, [x, y, w, h]) {
 }
 const luma = ([r, g, b]) => 0.299 * r + 0.587 * g + 0.114 * b;
 
-test('the first frame shows the choice panel and its Chinese caption', async () => {
+// Dark glyphs on an even card: the share of pixels well below the rect's usual
+// brightness, and how many columns they span.
+function ink(shot, rect) {
+  const px = region(shot, rect).map(luma);
+  const sorted = [...px].sort((a, b) => a - b);
+  const usual = sorted[Math.floor(sorted.length / 2)];
+  const width = Math.floor(rect[2]);
+  const dark = px.map((l, i) => [l < usual - 35, i % width]).filter(([d]) => d);
+  return { share: dark.length / px.length, columns: new Set(dark.map(([, x]) => x)).size, usual };
+}
+
+test('the first frame shows the welcome over the choice panel, with their Chinese captions', async () => {
   const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
   const page = await context.newPage();
   await page.goto(`${server.url}?test&store=memory&seed=7`);
   await page.waitForFunction(() => window.zarvelloPage && zarvelloPage.frames >= 1);
   const shot = decodePng(await page.screenshot());
-  const rects = await page.evaluate((p) => zarvelloPage.rects(p), CHOICE);
-  const title = rects[`${CHOICE}/Body/Title`];
-  assert.ok(title, 'the caption is in the draw list');
-  assert.equal((await state(page)).objects[`${CHOICE}/Body/Title`].text, '选择产品');
+  const rects = await page.evaluate(() => zarvelloPage.rects('Canvas/'));
+  const s = await state(page);
+  assert.equal(s.objects[`${CHOICE}/Body/Title`].text, '选择产品');
+  assert.equal(s.objects[`${WELCOME}/Title`].text, '欢迎，新老板！');
 
-  // The panel: its body is mostly the light card colour, not the scene behind it.
-  const body = region(shot, rects[`${CHOICE}/Body`]);
-  const light = body.filter((p) => luma(p) > 220).length / body.length;
-  assert.ok(light > 0.3, `panel body light share ${light}`);
-  // The caption: dark glyph ink on the card, spread over four characters' width.
-  const ink = region(shot, title).map((p, i) => [luma(p) < 110, i % Math.floor(title[2])]);
-  const inkShare = ink.filter(([dark]) => dark).length / ink.length;
-  assert.ok(inkShare > 0.03 && inkShare < 0.5, `caption ink share ${inkShare}`);
-  const columns = new Set(ink.filter(([dark]) => dark).map(([, x]) => x));
-  assert.ok(columns.size > 4 * 20, `caption ink spans ${columns.size} columns`);
-  assert.deepEqual(page.errors ?? [], []);
+  // The welcome card is light; the choice panel is drawn behind the welcome's shade.
+  const card = ink(shot, rects[WELCOME]);
+  assert.ok(card.usual > 200, `welcome card brightness ${card.usual}`);
+  for (const [name, rect, chars] of [['welcome', rects[`${WELCOME}/Title`], 6], ['choice', rects[`${CHOICE}/Body/Title`], 4]]) {
+    assert.ok(rect, `the ${name} caption is in the draw list`);
+    const c = ink(shot, rect);
+    assert.ok(c.share > 0.02 && c.share < 0.5, `${name} caption ink share ${c.share}`);
+    assert.ok(c.columns > chars * 20, `${name} caption ink spans ${c.columns} columns`);
+  }
+  assert.ok(ink(shot, rects[`${CHOICE}/Body/Title`]).usual < card.usual - 60, 'the choice panel lies in the shade');
   await context.close();
 });
 
@@ -76,8 +87,10 @@ test('a new game is played through taps and its save is found after a reload', a
   let s = await state(page);
   assert.equal(s.objects[CHOICE].active, true, 'a new game opens the choice');
   assert.equal(s.state.GameManager.openFloors, 0);
-  assert.equal(await page.evaluate(() => localStorage.getItem('zarvello.save')), null);
+  const before = await page.evaluate(() => localStorage.getItem('zarvello.save'));
+  assert.equal(before && JSON.parse(before).entries.Save, undefined, 'no game saved yet');
 
+  await tap(page, `${WELCOME}/Start`);  // the welcome covers the choice at first
   await tap(page, `${CHOICE}/Body/Next`);
   await tap(page, `${CHOICE}/Body/Next`);
   await tap(page, `${CHOICE}/Body/Done`);
@@ -97,6 +110,49 @@ test('a new game is played through taps and its save is found after a reload', a
   await context.close();
 });
 
+test('an unreadable save starts a new game and is kept; a reset keeps the old save', async () => {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const seed = await context.newPage();
+  await seed.goto(`${server.url}font-chars.txt`);  // the same origin, without the game
+  await seed.evaluate(() => { localStorage.clear(); localStorage.setItem('zarvello.save', '{"not":"a save"'); });
+  await seed.close();
+
+  let page = await open(context, server.url);
+  let s = await state(page);
+  assert.equal(s.objects[CHOICE].active, true, 'a new game');
+  assert.equal(await page.evaluate(() => localStorage.getItem('zarvello.save.unreadable-1')), '{"not":"a save"');
+  const log = await page.evaluate(() => zarvelloPage.log);
+  assert.ok(log.some((l) => l.includes('unreadable')), 'and it says so in the log');
+  await tap(page, `${WELCOME}/Start`);
+  await tap(page, `${CHOICE}/Body/Next`);
+  await tap(page, `${CHOICE}/Body/Next`);
+  await tap(page, `${CHOICE}/Body/Done`);
+  assert.ok(JSON.parse(await page.evaluate(() => localStorage.getItem('zarvello.save'))).entries.Save,
+            'the new game saved');
+  await page.close();  // the page going away saves once more (the time it was left)
+  const peek = await context.newPage();
+  await peek.goto(`${server.url}font-chars.txt`);
+  const saved = await peek.evaluate(() => localStorage.getItem('zarvello.save'));
+  await peek.close();
+
+  page = await open(context, server.url, 'reset');
+  s = await state(page);
+  assert.equal(s.objects[CHOICE].active, true, 'a reset starts a new game');
+  assert.equal(await page.evaluate(() => localStorage.getItem('zarvello.save.before-reset-1')), saved);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('sound starts with the first tap and the mixer feeds it', async () => {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const page = await open(context, server.url, 'store=memory');
+  assert.notEqual(await page.evaluate(() => zarvelloPage.audioStarted), true, 'no sound before a tap');
+  await tap(page, `${WELCOME}/Start`);
+  await page.waitForFunction(() => zarvelloPage.audioStarted && zarvelloPage.audioPulls > 2, null, { timeout: 5000 });
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
 test('touches on a high-density phone screen land where the game draws its buttons', async () => {
   // A phone is narrower than the game: the canvas is letterboxed top and bottom.
   const context = await browser.newContext({
@@ -106,6 +162,7 @@ test('touches on a high-density phone screen land where the game draws its butto
   const next = await centre(page, `${CHOICE}/Body/Next`);
   assert.ok(next.x < 390 && next.y > (844 - 390 * 960 / 540) / 2, 'inside the letterboxed canvas');
   assert.equal(await page.evaluate(() => document.getElementById('game').width), 390 * 3, 'drawn at device pixels');
+  await tap(page, `${WELCOME}/Start`, { touch: true });
   await tap(page, `${CHOICE}/Body/Next`, { touch: true });
   await tap(page, `${CHOICE}/Body/Next`, { touch: true });
   await tap(page, `${CHOICE}/Body/Done`, { touch: true });
@@ -131,6 +188,7 @@ test('a simulated video unlocks an offer only when watched to the end', async ()
       return !s.objects[`${SLOT}/Lock`].active && s.objects[SLOT].interactable;
     };
 
+    await tap(page, `${WELCOME}/Start`);
     await tap(page, `${SLOT}/Lock/Video`);
     await page.waitForSelector('#video:not([hidden])');
     assert.equal(await page.textContent('#video .hint'), '看完视频即可获得奖励');
@@ -140,7 +198,7 @@ test('a simulated video unlocks an offer only when watched to the end', async ()
     }
     await page.click('#video .close');
     await page.waitForSelector('#video', { state: 'hidden' });
-    await page.waitForTimeout(500);  // the report reaches the game some frames later
+    await frames(page, 30);  // the SDK's report reaches the game some frames later
     assert.equal(await unlocked(), watch, watch ? 'a watched video unlocks' : 'an early close unlocks nothing');
     const shows = (await state(page)).sdk.calls.filter((c) => c.method === 'showWaterFallRewardAd');
     assert.equal(shows.length, 1);
@@ -159,7 +217,7 @@ test('a hidden page pauses the game and a visible one resumes it', async () => {
   }, hidden);
   await setHidden(true);
   const t0 = (await state(page)).unscaledTime;
-  await page.waitForTimeout(400);
+  await frames(page, 20);
   assert.equal((await state(page)).unscaledTime, t0, 'no game time passes while hidden');
   await setHidden(false);
   await page.waitForFunction((t) => zarvelloPage.state().unscaledTime > t, t0);

@@ -53,6 +53,7 @@
       const left = e.outputBuffer.getChannelData(0), right = e.outputBuffer.getChannelData(1);
       const n = left.length;
       const ptr = Module._zv_audio_mix(n) >> 2;
+      page.audioPulls = (page.audioPulls || 0) + 1;
       const heap = Module.HEAPF32;
       for (let i = 0; i < n; ++i) { left[i] = heap[ptr + 2 * i]; right[i] = heap[ptr + 2 * i + 1]; }
     };
@@ -159,7 +160,7 @@
   }
 
   // Canvas 2D by default: in headless Chromium (software drawing) it holds 60 frames
-  // a second where WebGL2 gets half that; ?renderer=webgl2 picks the other.
+  // a second with a full tower, WebGL2 a little less; ?renderer=webgl2 picks the other.
   const gl = window.ZarvelloGl(canvas, query.get('renderer') === 'webgl2' ? 'webgl2' : 'canvas2d');
   page.renderer = gl && gl.kind;
   if (!gl) {

@@ -11,7 +11,7 @@ import re
 import sys
 
 ROOT = pathlib.Path(sys.argv[1])
-CXX_DIRS = ["engine", "game", "scene", "sdk", "hosts/web", "hosts/headless"]
+CXX_DIRS = ["engine", "game", "scene", "sdk", "hosts/web", "hosts/core", "hosts/headless"]
 PAGE_DIRS = ["hosts/web/shell"]
 
 # A C++ string literal with an optional prefix (u8, L, ...), escapes included;

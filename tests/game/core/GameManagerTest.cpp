@@ -33,21 +33,7 @@ struct LoadProbe : engine::Component {
     }
 };
 
-void ClearSlots() {
-    GameManager::GM = nullptr;
-    UpdateData::UD = nullptr;
-    SaveManager::SM = nullptr;
-    Income::I = nullptr;
-    UIUpdateBehavior::UB = nullptr;
-    DebugSavePanel::DS = nullptr;
-    SoundManager::Instance = nullptr;
-    Tutorial::T = nullptr;
-    ProductDataProfit::PDP = nullptr;
-    Lvl::LV = nullptr;
-}
-
 TEST(GameManagerStartUp, SlotsAndTablesAreReadyBeforeTheLoad) {
-    ClearSlots();
     MiniGame g(3);
     auto* probe = g.choice->AddComponent<LoadProbe>();
     g.Boot();
@@ -124,7 +110,6 @@ TEST(GameManager, ExitGameAsksToQuit) {
 struct Probe : SingletonBehaviour<Probe> {};
 
 TEST(SingletonBehaviour, SecondInstanceDestroysItsObjectAndReports) {
-    Probe::In = nullptr;
     std::vector<std::string> errors;
     int sink = engine::Log::AddSink([&](engine::LogLevel level, const std::string& line) {
         if (level == engine::LogLevel::Error) errors.push_back(line);

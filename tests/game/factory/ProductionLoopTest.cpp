@@ -19,8 +19,8 @@
 #include "game/persistence/SaveManager.h"
 #include "game/progression/Lvl.h"
 #include "game/upgrades/UpdateData.h"
-#include "hosts/headless/Script.h"
-#include "hosts/headless/Session.h"
+#include "hosts/core/Script.h"
+#include "hosts/core/Session.h"
 
 namespace {
 

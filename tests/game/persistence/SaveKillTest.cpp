@@ -19,7 +19,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Income.h"
 #include "game/progression/Lvl.h"
-#include "hosts/headless/Session.h"
+#include "hosts/core/Session.h"
 #include "scene/art/Art.h"
 
 namespace fs = std::filesystem;

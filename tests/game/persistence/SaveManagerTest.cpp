@@ -65,7 +65,7 @@ struct Game : MiniGame {
 
 std::shared_ptr<engine::MemoryStore> NewStore() { return std::make_shared<engine::MemoryStore>(); }
 
-// The reference's example: two floors, 150 coins, three boxes worth 30, both open,
+// The save format's worked example: two floors, 150 coins, three boxes worth 30, both open,
 // delivery at level 4 and floor 0 at level 10.
 TEST(SaveManagerSave, WritesTheRecordTheDateAndTheLevelAndNothingElse) {
     auto store = NewStore();

@@ -116,6 +116,23 @@ TEST(FloorPurchase, AnOutstandingVideoDropsFurtherRequestsForTenSeconds) {
     EXPECT_TRUE(g.choice->activeSelf());
 }
 
+TEST(FloorPurchase, AVideoThatEndsAfterItsFloorWasBoughtWithCoinsBuysNothing) {
+    Playing g(50000, "none");
+    g.CoverOf(1)->OnClick_UnlockForVideo();
+    g.Run(10.5f);  // no answer; the lock reopens
+    g.CoverOf(1)->ByFloor(g.Buy(1, "Simple"));
+    g.panel->FinishChoice();
+    g.Run(0.1f);
+    ASSERT_FALSE(g.Cover(1)->activeSelf());
+    const double coins = g.Coins();
+    g.rt.QueueMessage("SDKManager", "onAdComplete", R"({"type":"","param":"101","msg":""})");
+    g.Run(0.1f);
+    EXPECT_EQ(g.Coins(), coins);
+    EXPECT_FALSE(g.choice->activeSelf());
+    EXPECT_EQ(g.gm->openFloors, 2);
+    EXPECT_EQ(g.sm->pendingFloor, -1);
+}
+
 TEST(FloorPurchase, APaidFloorWhoseChoiceWasNotFinishedOpensItsChoiceAtStart) {
     struct Case {
         int pending;

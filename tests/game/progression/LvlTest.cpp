@@ -248,7 +248,7 @@ TEST(UIGetLvl, JumpsAndPaysOnlyTheLevelReached) {
     EXPECT_DOUBLE_EQ(g.bonus->freeCoins, 38415.99738311774);
 }
 
-// Sound behaviour kept beyond the reference: a bar run that ends after the top level was
+// A guard of our own: a bar run that ends after the top level was
 // reached must not light the button again, or a press would run past the tables.
 TEST(LvlTop, NoLevelUpBeyondTheTop) {
     Started g;

@@ -12,7 +12,7 @@
 #include "hosts/desktop/FontFinder.h"
 #include "hosts/desktop/Renderer.h"
 #include "hosts/desktop/TextCache.h"
-#include "hosts/desktop/Viewport.h"
+#include "hosts/core/Viewport.h"
 
 using engine::Color;
 using engine::GameObject;

@@ -11,7 +11,7 @@
 #include "engine/Runtime.h"
 #include "game/shell/SoundManager.h"
 #include "hosts/desktop/SdlAudio.h"
-#include "hosts/headless/Session.h"
+#include "hosts/core/Session.h"
 
 namespace {
 
@@ -54,6 +54,7 @@ TEST(DesktopShellAudio, TheTogglesSilenceTheMixersMusicAndEffectsAcrossARestart)
     EXPECT_GT(Peak(*g.out, 0.5f), 0.05f) << "the music plays";
     g.Press("Canvas/Hud/Settings");
     g.Press("Canvas/SettingsPanel/Body/Music");
+    Peak(*g.out, 1);  // the panel's and the toggle's own sounds end
     EXPECT_GE(g.out->mixer()->activeVoices(), 1);
     EXPECT_EQ(Peak(*g.out, 0.5f), 0) << "music off";
 

@@ -7,7 +7,7 @@
 #include "game/core/GameManager.h"
 #include "game/persistence/SaveManager.h"
 #include "hosts/desktop/WindowPause.h"
-#include "hosts/headless/Session.h"
+#include "hosts/core/Session.h"
 
 namespace {
 

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, AddressSanitizer + UBSan) and runs each for the
+# given number of seconds, all at once. The corpora in fuzz/corpus are only read: new
+# inputs go to build/fuzz/corpus, crashes to build/fuzz/artifacts.
+# Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   (default 60 s, every target)
+# ZV_FUZZ_FORK=N runs N worker processes per target (libFuzzer's -fork) for long runs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-60}
+shift || true
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(save_load number_text sdk_reports script_parser)
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "${ZV_JOBS:-6}" --target "${targets[@]/#/fuzz_}"
+
+out=build/fuzz
+mkdir -p "$out/artifacts" "$out/logs"
+pids=()
+for t in "${targets[@]}"; do
+  mkdir -p "$out/corpus/$t"
+  # One process each; -timeout catches a hang, -rss_limit_mb a runaway allocation.
+  fork=()
+  [ -n "${ZV_FUZZ_FORK:-}" ] && fork=(-fork="$ZV_FUZZ_FORK" -ignore_crashes=0)
+  "$out/fuzz/fuzz_$t" "${fork[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -dict="fuzz/$t.dict" -print_final_stats=1 -artifact_prefix="$out/artifacts/$t-" \
+    "$out/corpus/$t" "fuzz/corpus/$t" >"$out/logs/$t.log" 2>&1 &
+  pids+=($!)
+done
+
+status=0
+for i in "${!targets[@]}"; do
+  t=${targets[$i]}
+  if wait "${pids[$i]}"; then result=ok; else result=FAILED; status=1; fi
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/logs/$t.log")
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$out/logs/$t.log")
+  printf '%-14s %-6s %12s executions %10s per second\n' "$t" "$result" "${runs:-?}" "${rate:-?}"
+  if [ "$result" = FAILED ]; then
+    grep -E 'invariant broken|ERROR|SUMMARY|Test unit written' "$out/logs/$t.log" | head -5 || true
+  fi
+done
+exit $status
