@@ -12,6 +12,21 @@
 namespace scene {
 
 namespace {
+// A wall is a wide strip: on the wall page it fills most of its card instead of a thin
+// band; products and workers keep their shape.
+class WallFillsCard : public engine::Component {
+public:
+    void Update() override {
+        auto* image = gameObject()->GetComponent<engine::Image>();
+        if (!image) return;
+        const bool wall = image->sprite && image->sprite->name.rfind("wall", 0) == 0;
+        image->preserveAspect = !wall;
+        gameObject()->sizeDelta = wall ? engine::Vec2{104, 84} : engine::Vec2{90, 90};
+    }
+};
+}  // namespace
+
+namespace {
 const engine::Color kDark{0.16f, 0.12f, 0.25f, 1};
 constexpr int kSlots = 5;
 
@@ -54,6 +69,7 @@ void BuildChoicePanel(Built& b) {
         engine::Image* item = ImageNode(slot->gameObject(), "Item", {0, 22}, {90, 90}, "");
         item->raycastTarget = false;
         item->preserveAspect = true;
+        item->gameObject()->AddComponent<WallFillsCard>();
         engine::Image* icon = ImageNode(slot->gameObject(), "Icon", {-43, -48}, {20, 20}, "coin");
         icon->raycastTarget = false;
         engine::Text* caption = TextNode(slot->gameObject(), "Caption", {-14, -48}, {38, 24}, "利润:", 16, kDark);
@@ -79,9 +95,9 @@ void BuildChoicePanel(Built& b) {
         choice->imageBottom.push_back(icon);
     }
 
-    engine::Button* previous = ButtonNode(body, "Previous", {-170, -270}, {120, 70}, "button_blue", "<", 30);
-    engine::Button* next = ButtonNode(body, "Next", {170, -270}, {120, 70}, "button_blue", ">", 30);
-    engine::Button* done = ButtonNode(body, "Done", {0, -270}, {180, 70}, "button_green", "确认", 30);
+    engine::Button* previous = ButtonNode(body, "Previous", {-158, -262}, {110, 66}, "button_blue", "<", 30);
+    engine::Button* next = ButtonNode(body, "Next", {158, -262}, {110, 66}, "button_blue", ">", 30);
+    engine::Button* done = ButtonNode(body, "Done", {0, -262}, {170, 66}, "button_green", "确认", 30);
     previous->AddListener(Call(choice, [](UIChooseProduct& c) { c.SwitchChoice(-1); }));
     next->AddListener(Call(choice, [](UIChooseProduct& c) { c.SwitchChoice(1); }));
     done->AddListener(Call(choice, [](UIChooseProduct& c) { c.FinishChoice(); }));
