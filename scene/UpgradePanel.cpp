@@ -49,8 +49,12 @@ UIUpdateBehavior* BuildUpgradePanel(Built& b, const std::string& name, const std
     ui->nextLvl = TextNode(body, "LvlNext", {120, 150}, {130, 36}, "", 28, {0.1f, 0.62f, 0.18f, 1});
     ui->nextLvl->bold = true;
     for (int r = 0; r < rows; ++r) {
-        engine::GameObject* row = Node(body, "Row" + std::to_string(r), {0, 60.f - 80.f * r}, {420, 70});
-        ui->description.push_back(TextNode(row, "Description", {-130, 0}, {160, 30}, "", 22, kDark));
+        engine::GameObject* row = Node(body, "Row" + std::to_string(r), {0, 60.f - 80.f * r}, {404, 66});
+        // What the row is about at a glance: speed (the truck's for the delivery), or price.
+        const char* icon = r == 1 ? "coin" : tag == "UpdateDelivery" ? "boost_truck" : "boost_speed";
+        AddImage(row, "panel", {0.93f, 0.9f, 0.84f, 1})->raycastTarget = false;
+        ImageNode(row, "Icon", {-170, 0}, {38, 38}, icon)->raycastTarget = false;
+        ui->description.push_back(TextNode(row, "Description", {-100, 0}, {130, 30}, "", 22, kDark));
         ui->currentData.push_back(TextNode(row, "Current", {20, 0}, {120, 30}, "", 24, kDark));
         ui->nextData.push_back(TextNode(row, "Next", {150, 0}, {120, 30}, "", 24, kGreen));
     }
