@@ -16,6 +16,9 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "${ZV_JOBS:-6}" --target "${targets[@]/#/fuzz_}"
 
 out=build/fuzz
+# No allocation stacks while fuzzing (about a tenth faster); replay an artifact with the
+# asan build's replay program (build/asan/fuzz/fuzz_TARGET FILE) for the full report.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=0}
 mkdir -p "$out/artifacts" "$out/logs"
 pids=()
 for t in "${targets[@]}"; do
@@ -35,6 +38,11 @@ for i in "${!targets[@]}"; do
   if wait "${pids[$i]}"; then result=ok; else result=FAILED; status=1; fi
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/logs/$t.log")
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$out/logs/$t.log")
+  if [ -z "$runs" ]; then  # fork mode prints its totals on its progress lines
+    last=$(grep -E '^#[0-9]+:' "$out/logs/$t.log" | tail -1 || true)
+    runs=$(sed -E 's/^#([0-9]+):.*/\1/' <<<"$last")
+    rate=$(sed -E 's/.*exec\/s ([0-9]+).*/\1/' <<<"$last")
+  fi
   printf '%-14s %-6s %12s executions %10s per second\n' "$t" "$result" "${runs:-?}" "${rate:-?}"
   if [ "$result" = FAILED ]; then
     grep -E 'invariant broken|ERROR|SUMMARY|Test unit written' "$out/logs/$t.log" | head -5 || true

@@ -88,7 +88,7 @@ test('a new game is played through taps and its save is found after a reload', a
   assert.equal(s.objects[CHOICE].active, true, 'a new game opens the choice');
   assert.equal(s.state.GameManager.openFloors, 0);
   const before = await page.evaluate(() => localStorage.getItem('zarvello.save'));
-  assert.equal(before && JSON.parse(before).entries.Save, undefined, 'no game saved yet');
+  assert.equal(before === null ? undefined : JSON.parse(before).entries.Save, undefined, 'no game saved yet');
 
   await tap(page, `${WELCOME}/Start`);  // the welcome covers the choice at first
   await tap(page, `${CHOICE}/Body/Next`);
