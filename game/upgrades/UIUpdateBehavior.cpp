@@ -109,7 +109,7 @@ void UIUpdateBehavior::UIUpdateData() {
     } else {
         cost->text = NumberSystem::Output(currentCostUpdate);
         currentLvl->text = std::to_string(k + 1);
-        if (nextLvl) nextLvl->text = "\u2192 " + std::to_string(k + 1 + multiplier);
+        if (nextLvl) nextLvl->text = "→ " + std::to_string(k + 1 + multiplier);
     }
     CheckEnoughMoney();
 }
