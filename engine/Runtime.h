@@ -144,6 +144,8 @@ public:
     // Application state
     bool quitRequested = false;
     bool quitSent = false;
+    // Set by the game when its save was replaced: the host starts it again after the frame.
+    bool restartRequested = false;
     bool paused = false;
     int targetFrameRate = -1;
     std::vector<std::string> openedUrls;

@@ -17,6 +17,8 @@
 #include "game/tutorial/Tutorial.h"
 #include "game/upgrades/UIUpdateBehavior.h"
 #include "game/upgrades/UpdateData.h"
+#include "game/persistence/SaveTransfer.h"
+#include "game/stats/Statistics.h"
 #include "scene/BoosterScene.h"
 #include "scene/Build.h"
 #include "scene/Recovery.h"
@@ -69,6 +71,7 @@ void BuildGameScene(engine::Runtime& rt) {
     BuildPickups(b);
     BuildPanels(b);
     BuildShellPanels(b);
+    AddStatisticsEntry(b);
     BuildBoosterPanels(b);
     BuildSaveFailureNotice(b);
     BuildTemplates(b);
@@ -174,6 +177,8 @@ nlohmann::json DumpGameState() {
         state["UIUpdateBehavior"] = {{"nameUpdate", ub->nameUpdate}, {"multiplier", ub->multiplier},
                                      {"currentCostUpdate", ub->currentCostUpdate}, {"tag", ub->panelUpdate ? ub->panelUpdate->tag : ""}};
     }
+    if (Statistics* s = Statistics::S.get()) state["Statistics"] = s->ToJson();
+    state["clipboard"] = SaveTransfer::Clipboard();
     if (Tutorial* t = Tutorial::T.get())
         state["Tutorial"] = {{"currentStep", static_cast<int>(t->currentStep)}, {"finished", t->finished},
                              {"openScroll", t->scrollOpen()}, {"scrollEnabled", t->scrollGame && t->scrollGame->enabled()}};

@@ -93,6 +93,7 @@ void BuildPanels(Built& b) {
     BuildRewardPanel(b);
     BuildEffects(b);
 
+    BuildStatisticsPanel(b);
     DebugSavePanels(b);
     BuildTutorialHints(b);
 }

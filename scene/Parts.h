@@ -119,6 +119,10 @@ void BuildDelivery(engine::GameObject* ground, Built& b);
 void BuildClouds(engine::GameObject* view);
 // Needs the HUD's coin counter.
 void BuildRewardPanel(Built& b);
+// The statistics with their panel and the HUD's button that opens it (scene/Statistics.cpp).
+void BuildStatisticsPanel(Built& b);
+// Its entry on the settings panel, once that is built.
+void AddStatisticsEntry(Built& b);
 void BuildEffects(Built& b);
 
 }  // namespace scene

@@ -87,7 +87,7 @@ void SettingsPanel(Built& b, Settings& settings) {
     settings.btnOn = Sprite("toggle_on");
     settings.btnOff = Sprite("toggle_off");
 
-    ButtonNode(body, "Feedback", {0, -90}, {300, 80}, "button_blue", "反馈与建议", 28)
+    ButtonNode(body, "Feedback", {0, -75}, {300, 80}, "button_blue", "反馈与建议", 28)
         ->AddListener(Call(&settings, [](Settings& s) { s.SendEmail(); }));
     settings.versionText =
         TextNode(body, "Version", {0, -200}, {300, 30}, "v" + engine::Application::device().version, 20, {0.4f, 0.38f, 0.5f, 1});

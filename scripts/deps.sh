@@ -6,7 +6,7 @@ set -euo pipefail
 
 build=(cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-dev libcli11-dev
        libsdl2-dev libsdl2-ttf-dev libfontconfig-dev zlib1g-dev fonts-noto-cjk)
-test=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick clang libclang-rt-dev)
+test=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick clang libclang-rt-dev gnuplot-nox)
 # The browser build: its compiler, the font tools, a browser for the page's tests.
 web=(emscripten python3-fonttools chromium-headless-shell)
 # Android checks: the JVM test, and the arm64 cross-build run under qemu (arm64 multiarch).

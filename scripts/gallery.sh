@@ -34,13 +34,11 @@ screens=(
     "boosters|Boosters running|--script $shots/boosters.scn --frames 1"
     "time-boost|The time boost|--script $shots/gallery/time-boost.scn --frames 1"
     "offline|Offline earnings|--script $shots/offline.scn --frames 1"
+    "stats|Statistics|--script $shots/stats.scn --frames 1"
     "settings|Settings|--script $shots/settings.scn --frames 1"
     "rate|The rating prompt|--script $shots/rate.scn --frames 1"
     "test-panel|The test panel|--script $shots/test-panel.scn --frames 1 --fps"
 )
-# Panels of later work join the list when their script is there.
-[ -f "$shots/gallery/statistics.scn" ] &&
-    screens+=("statistics|Statistics|--script $shots/gallery/statistics.scn --frames 1")
 
 w=$((540 * scale)); h=$((960 * scale))
 status=0

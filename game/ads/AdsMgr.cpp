@@ -1,4 +1,5 @@
 #include "game/ads/AdsMgr.h"
+#include "game/stats/Statistics.h"
 
 #include <nlohmann/json.hpp>
 
@@ -367,6 +368,7 @@ void AdsMgr::onAdComplete(const std::string& message) {
     }
     Action a = std::move(it->second);
     onAdCompleteDic.erase(it);
+    Statistics::VideoWatched();
     a();
 }
 

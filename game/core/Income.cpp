@@ -5,9 +5,11 @@
 #include "game/persistence/SaveManager.h"
 #include "game/upgrades/UIUpdateBehavior.h"
 #include "game/upgrades/UpdateData.h"
+#include "game/stats/Statistics.h"
 
 void Income::ChangeCoins(double coins) {
     GameManager::GM->coins += coins;
+    Statistics::Earned(coins);
     OutputProcessing();
     SaveManager::SM->Save();
 }

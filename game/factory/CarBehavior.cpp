@@ -12,6 +12,7 @@
 #include "game/progression/Lvl.h"
 #include "game/upgrades/UIUpdateBehavior.h"
 #include "game/upgrades/UpdateData.h"
+#include "game/stats/Statistics.h"
 
 namespace {
 int Sign(float component) { return static_cast<int>(component); }
@@ -69,6 +70,7 @@ void CarBehavior::Unload() {
     const float speed = engine::Time::timeScale() * gm.speedBoost;
     const double deliveryTime = UpdateData::updates["运货"].GetData(0, 0);
     gm.offlineEarningsOneSecond = sum / (deliveryTime / speed);
+    Statistics::Delivered(gm.offlineEarningsOneSecond);
     const double payout = sum * gm.profitBoost;
     gm.storageBoxesProfits.clear();
     gm.amountBoxesStore = 0;

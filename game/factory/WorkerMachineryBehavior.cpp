@@ -9,6 +9,7 @@
 #include "game/factory/BoxBehavior.h"
 #include "game/factory/MachineryAcceleration.h"
 #include "game/upgrades/UpdateData.h"
+#include "game/stats/Statistics.h"
 
 void WorkerMachineryBehavior::Start() {
     engine::GameObject* self = gameObject();
@@ -75,6 +76,7 @@ void WorkerMachineryBehavior::SpawnBox() {
     GameManager& gm = *GameManager::GM;
     engine::GameObject* copy = machine->scene().Instantiate(gm.prefabBox, rootBoxesSapwn.get());
     copy->SetPosition(p);
+    Statistics::BoxMade();
 
     BoxBehavior* box = copy->GetComponent<BoxBehavior>();
     box->cost = UpdateData::updates[gameObject()->name].GetData(1, 0);

@@ -22,6 +22,7 @@
 #include "game/shell/SoundManager.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/upgrades/UpdateData.h"
+#include "game/stats/Statistics.h"
 
 namespace {
 
@@ -121,6 +122,9 @@ void SaveManager::Save() {
 
     if (pendingFloor >= 0) store.SetInt("PendingFloor", pendingFloor);
     else store.DeleteKey("PendingFloor");
+
+    // The statistics belong to this save: same transaction, own keys.
+    Statistics::WriteInto(store);
 
     // Inside SaveTogether, the caller's commit decides.
     if (!transaction) return;

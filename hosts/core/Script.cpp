@@ -14,6 +14,7 @@
 #include "engine/NumberText.h"
 #include "engine/Runtime.h"
 #include "engine/Store.h"
+#include "game/persistence/SaveTransfer.h"
 #include "hosts/core/Session.h"
 
 namespace host {
@@ -222,6 +223,7 @@ const std::map<std::string, Spec> kCommands = {
          return cmd::Echo{text};
      }}},
     {"expect", {3, 4, ParseExpect}},
+    {"clipboard", {1, 1, [](const Words& w, std::string&) -> Parsed { return cmd::Clipboard{Unquote(w[1])}; }}},
     {"dump", {0, 1, [](const Words& w, std::string&) -> Parsed { return cmd::Dump{w.size() == 2 ? Unquote(w[1]) : ""}; }}},
 };
 
@@ -441,6 +443,11 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& command) {
             [&](const cmd::Quit&) -> Outcome { return started().Quit(), Outcome{}; },
             [&](const cmd::Restart&) -> Outcome { return session_.Restart(), Outcome{}; },
             [&](const cmd::TimeScale& c) -> Outcome { return session_.runtime().time().timeScale = c.value, Outcome{}; },
+            [&](const cmd::Clipboard& c) -> Outcome {
+                if (SaveTransfer::setClipboard) SaveTransfer::setClipboard(c.text);
+                else SaveTransfer::ownClipboard = c.text;
+                return {};
+            },
             [&](const cmd::Echo& c) -> Outcome { return std::printf("%s\n", c.text.c_str()), Outcome{}; },
             [&](const cmd::Expect& c) -> Outcome {
                 started();

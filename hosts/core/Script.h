@@ -43,13 +43,14 @@ struct Expect {
     nlohmann::json expected;
 };
 struct Dump { std::string file; };  // stdout when empty
+struct Clipboard { std::string text; };  // what a paste finds
 }  // namespace cmd
 
 using ScriptCommand =
     std::variant<cmd::StoreInt, cmd::StoreFloat, cmd::StoreText, cmd::StoreDelete, cmd::StoreClear, cmd::ClockSet,
                  cmd::ClockAdvance, cmd::Seed, cmd::SdkAuto, cmd::Start, cmd::Frames, cmd::Press, cmd::Pointer,
                  cmd::Click, cmd::Sdk, cmd::Pause, cmd::Resume, cmd::Quit, cmd::Restart, cmd::TimeScale, cmd::Echo,
-                 cmd::Expect, cmd::Dump>;
+                 cmd::Expect, cmd::Dump, cmd::Clipboard>;
 
 // One line of a scenario script.
 struct ScriptLine {

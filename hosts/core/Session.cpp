@@ -216,6 +216,7 @@ void Session::Step(float dt) {
     if (beforeFrame) beforeFrame(*runtime_);
     runtime_->Step(dt);
     if (startOverAsked_) StartOver();
+    else if (runtime_->restartRequested) Restart();
 }
 
 nlohmann::json Session::Dump() const { return DumpSession(*this); }

@@ -22,6 +22,7 @@
 #include "hosts/desktop/Renderer.h"
 #include "hosts/desktop/SdlAudio.h"
 #include "hosts/desktop/TextCache.h"
+#include "game/persistence/SaveTransfer.h"
 #include "hosts/core/Script.h"
 #include "hosts/core/Session.h"
 #include "scene/GameScene.h"
@@ -169,6 +170,16 @@ bool App::Init(int& code) {
         Fail(error);
         code = kExitFailed;
         return false;
+    }
+    if (!offscreen_) {
+        // The save's copy and paste use the system clipboard.
+        SaveTransfer::setClipboard = [](const std::string& line) { SDL_SetClipboardText(line.c_str()); };
+        SaveTransfer::getClipboard = [] {
+            char* text = SDL_GetClipboardText();
+            std::string out = text ? text : "";
+            SDL_free(text);
+            return out;
+        };
     }
     text_ = std::make_unique<TextCache>(sdl_, font);
     if (!text_->Open(error)) {

@@ -12,6 +12,7 @@
 #include "hosts/core/Script.h"
 #include "hosts/core/CliChecks.h"
 #include "hosts/core/Session.h"
+#include "hosts/headless/ToolFlags.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"zarvello-sim: runs Zarvello headless, with fixed frames, a fake clock and a\n"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_flag("--reset", reset, "Start a new game; the old save, damaged or not, is first moved aside (kept beside it)");
     app.add_flag("-v,--verbose", verbose, "Print the game's log lines to standard error");
+    host::ToolFlags tools;
+    host::AddToolFlags(app, tools);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {
@@ -43,6 +46,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zarvello-sim: %s\n", e.what());
         return 2;  // the usual status for a bad command line
     }
+
+    // The bot, export and import are tools of their own, not a game run.
+    if (tools.Wanted()) return host::RunTools(tools, store, app.count("--store") > 0, seed, sdkAuto, dumpFile);
 
     std::vector<host::ScriptLine> lines;
     if (!script.empty()) {

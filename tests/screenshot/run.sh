@@ -45,6 +45,7 @@ shoot new-game --frames 90
 shoot floors --script "$here/floors.scn" --frames 1
 shoot video --script "$here/video.scn" --sdk-auto ask --frames 1
 shoot offline --script "$here/offline.scn" --frames 1
+shoot stats --script "$here/stats.scn" --frames 1
 shoot settings --script "$here/settings.scn" --frames 1
 shoot rate --script "$here/rate.scn" --frames 1
 shoot test-panel --script "$here/test-panel.scn" --frames 1 --fps
@@ -65,6 +66,7 @@ fi
 python3 "$here/check.py" "$out/new-game.png" "$out/new-game.json" --name new-game --expect-text "欢迎，新老板！" || status=1
 python3 "$here/check.py" "$out/video.png" "$out/video.json" --name video --expect-text "看完视频即可获得奖励" || status=1
 python3 "$here/check.py" "$out/offline.png" "$out/offline.json" --name offline --expect-text "你不在的时候，工厂也在赚钱！" || status=1
+python3 "$here/check.py" "$out/stats.png" "$out/stats.json" --name stats --expect-text "最近一天的每秒收入" || status=1
 python3 "$here/check.py" "$out/floors.png" "$out/floors.json" --name floors --floors 3 || status=1
 python3 "$here/check.py" "$out/settings.png" "$out/settings.json" --name settings --expect-text "反馈与建议" || status=1
 python3 "$here/check.py" "$out/rate.png" "$out/rate.json" --name rate --expect-text "不再提醒" || status=1

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The runner's tools from the command line: the bot repeats byte for byte and draws its
+# report; a save exported and imported into a fresh file is the same game; a bad line is
+# refused with its message and leaves the save file byte for byte as it was.
+# Usage: tools.sh ZARVELLO_SIM TEMP_FOLDER
+set -euo pipefail
+sim=${1:?usage: tools.sh ZARVELLO_SIM TEMP_FOLDER}
+tmp=${2:?usage: tools.sh ZARVELLO_SIM TEMP_FOLDER}
+rm -rf "$tmp" && mkdir -p "$tmp"
+fail() { echo "tools: $*" >&2; exit 1; }
+
+# The bot: same seed, same CSV; the report has its charts and page.
+"$sim" --bot video --hours 0.2 --seed 4 --csv "$tmp/a.csv" >/dev/null
+"$sim" --bot video --hours 0.2 --seed 4 --csv "$tmp/b.csv" >/dev/null
+cmp -s "$tmp/a.csv" "$tmp/b.csv" || fail "two bot runs with one seed differ"
+[ "$(wc -l <"$tmp/a.csv")" -eq 14 ] || fail "a CSV of 12 game minutes has $(wc -l <"$tmp/a.csv") lines, not header + 13"
+"$sim" --bot saver,greedy --hours 0.1 --report "$tmp/report" >"$tmp/table.md" 2>/dev/null
+grep -q '^| | saver | greedy |$' "$tmp/table.md" || fail "the balance table names no strategies"
+for f in coins income floors level; do
+    head -c 8 "$tmp/report/$f.png" | od -An -c | grep -q 'P   N   G' || fail "$f.png is no PNG"
+    grep -q '<svg' "$tmp/report/$f.svg" || fail "$f.svg is no SVG"
+    grep -q "src=\"$f.png\"" "$tmp/report/index.html" || fail "the index page does not show $f.png"
+done
+for s in saver greedy; do cmp -s <(head -1 "$tmp/report/$s.csv") <(head -1 "$tmp/a.csv") || fail "$s.csv has another header"; done
+
+# A game on a file, exported and imported into a fresh file: the same game.
+cat >"$tmp/play.scn" <<'SCN'
+start
+frames 2
+press Canvas/Tutorial/Step0/Card/Start
+press Canvas/PanelChooseItem/Body/Next
+press Canvas/PanelChooseItem/Body/Next
+press Canvas/PanelChooseItem/Body/Done
+run 40
+pause
+SCN
+"$sim" --store "$tmp/a.db" --script "$tmp/play.scn"
+line=$("$sim" --store "$tmp/a.db" --export)
+[[ "$line" == ZV.1.* ]] || fail "the export is no save line: $line"
+printf '%s\n' "$line" >"$tmp/line.txt"
+"$sim" --store "$tmp/b.db" --import "$tmp/line.txt" --dump "$tmp/b.json"
+"$sim" --store "$tmp/a.db" --run 0 --dump "$tmp/a.json"
+python3 - "$tmp/a.json" "$tmp/b.json" <<'PY' || fail "the imported game differs"
+import json, sys
+a, b = (json.load(open(p)) for p in sys.argv[1:])
+for part in ("store", "state", "objects"):
+    if a[part] != b[part]:
+        sys.exit(f"{part} differs")
+if a["state"]["GameManager"]["openFloors"] < 1:
+    sys.exit("the game has no open floor")
+PY
+# Importing over a save keeps the old one beside it.
+"$sim" --store "$tmp/a.db" --import "$line" 2>"$tmp/import.err"
+grep -q "before-import" "$tmp/import.err" || fail "no backup named: $(cat "$tmp/import.err")"
+[[ "$(cat "$tmp/a.db.before-import.txt")" == ZV.1.* ]] || fail "the backup is no save line"
+
+# Bad lines: exit 1, a message, and the file as it was.
+cp "$tmp/b.db" "$tmp/b.before"
+for bad in "ZV.1.AAAA.00000000" "ZV.9${line#ZV.1}" "${line:0:40}"; do
+    set +e
+    "$sim" --store "$tmp/b.db" --import "$bad" 2>"$tmp/bad.err"
+    code=$?
+    set -e
+    [ "$code" -eq 1 ] || fail "a bad line exits $code, not 1"
+    grep -q "the save is unchanged" "$tmp/bad.err" || fail "no message for a bad line: $(cat "$tmp/bad.err")"
+    cmp -s "$tmp/b.db" "$tmp/b.before" || fail "a bad line changed the save file"
+done
+[ ! -e "$tmp/b.db.before-import.txt" ] || fail "a refused line left a backup"
+echo "tools: ok"
