@@ -8,8 +8,8 @@
 
 namespace engine {
 
-// Stand-in for a sprite animation player: it remembers what it was told, and keeps a
-// clock for the state that plays so a host can draw simple motion for it.
+// A small animation player: it remembers what it was told, keeps a clock for the state
+// that plays, and moves its object (position and scale) as that state's motion says.
 class Animator : public Component {
 public:
     std::string controller;  // name of the controller given to it
@@ -33,18 +33,45 @@ public:
     std::vector<std::string> pendingTriggers;
     std::map<std::string, bool> bools;
 
+    // How a state moves its object: a scale it eases to, a pulse of the scale, a bob up
+    // and down (canvas units) and a squash, each at its own rate (per second).
+    struct Motion {
+        float scale = 1, ease = 0;  // ease: seconds to reach `scale` from where it was
+        float pulse = 0, pulseHz = 0;
+        float bob = 0, bobHz = 0;
+        float squash = 0, squashHz = 0;
+    };
+    // The states that move; a state played that is not here moves as `busy` says.
+    std::map<std::string, Motion> motions;
+    // Played whenever the animator is enabled (and at the start) if it names a state.
+    std::string entryState;
+    // States without a motion of their own (a worker's, a machine's) bob and squash a
+    // little, gentler on big objects, so the factory looks busy.
+    bool busy = true;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
-    // The simple motion drawn for a playing state on a rect of that size (canvas units):
-    // a vertical bob and a squash factor; zero when nothing plays.
+    // The offset the animator gives its object now: a bob, a scale and a squash.
     struct Pose {
-        float bob = 0, squash = 0;
+        float bob = 0, scale = 1, squash = 0;
+        bool operator==(const Pose&) const = default;
     };
-    Pose PoseFor(Vec2 size) const;
+    Pose pose() const { return applied_; }
 
 private:
+    Pose PoseNow() const;
+    void Apply(const Pose& p);
+
     std::string state_;
     float stateTime_ = 0;
+    float fromScale_ = 1;
+    Pose applied_;
+    // The object's own position and scale under the applied pose.
+    float baseY_ = 0;
+    Vec3 baseScale_{1, 1, 1};
     // Keys "play:STATE" and "trigger:NAME".
     std::map<std::string, int, std::less<>> counts_;
 };

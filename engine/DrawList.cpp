@@ -340,7 +340,6 @@ void DrawListBuilder::Visit(const GameObject& o, const Xf& parent, const DrawRec
     const Image* img = nullptr;
     const Text* txt = nullptr;
     const ParticleSystem* ps = nullptr;
-    const Animator* anim = nullptr;
     bool mask = false;
     for (const auto& c : o.components()) {
         Component* p = c.get();
@@ -349,24 +348,12 @@ void DrawListBuilder::Visit(const GameObject& o, const Xf& parent, const DrawRec
             else if (auto* t = dynamic_cast<Text*>(g)) txt = t;
         } else if (dynamic_cast<RectMask*>(p)) {
             mask = mask || p->enabled();
-        } else if (auto* a = dynamic_cast<Animator*>(p)) {
-            anim = a;
         } else if (auto* q = dynamic_cast<ParticleSystem*>(p)) {
             ps = q;
         }
     }
 
-    Vec2 size{o.sizeDelta.x * xf.scale.x, o.sizeDelta.y * xf.scale.y};
-    // The animator stand-in changes only what is drawn.
-    if (anim) {
-        const Animator::Pose pose = anim->PoseFor(size);
-        if (pose.bob != 0 || pose.squash != 0) {
-            xf.pos.y += pose.bob;
-            xf.scale.x *= 1 + pose.squash;
-            xf.scale.y *= 1 - pose.squash;
-            size = {o.sizeDelta.x * xf.scale.x, o.sizeDelta.y * xf.scale.y};
-        }
-    }
+    const Vec2 size{o.sizeDelta.x * xf.scale.x, o.sizeDelta.y * xf.scale.y};
 
     const DrawRect rect = out.target.ToPixels(xf.pos, size);
     const bool visible = !rect.Intersect(clipIn).Empty();
@@ -404,6 +391,7 @@ void DrawListBuilder::AddImage(const GameObject& o, const Image& img, const Draw
     DrawElement& e = out.Begin(&o, DrawElement::Kind::Image);
     e.sprite = sprite.get();
     e.rect = rect.Intersect(clip);
+    e.full = rect;
     e.color = c;
     const bool partial = img.type == Image::Type::Filled && img.fillAmount() < 1;
     e.cover = (info ? info->coverage : 1.f) * c.a * (partial ? img.fillAmount() : 1.f);

@@ -96,13 +96,14 @@ struct DrawElement {
     Kind kind = Kind::Image;
     const Sprite* sprite = nullptr;
     DrawRect rect;  // on screen, after masks
+    DrawRect full;  // before masks
     Color color;
     float cover = 0;  // share of the rect it paints opaquely (sprite coverage times alpha)
     int firstCmd = 0, cmdCount = 0;
 };
 
 // A flat list of what to draw this frame, built from the scene with every UI decision
-// made (nine-slice, fills, button states, animator and particle stand-ins). Pointers to
+// made (nine-slice, fills, button states, particle stand-ins). Pointers to
 // objects and sprites are valid until the next frame step.
 class DrawList {
 public:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "engine/Animation.h"
 #include "engine/Audio.h"
 #include "engine/Bridge.h"
 #include "engine/Clock.h"
@@ -230,9 +231,21 @@ bool Runtime::Press(GameObject& obj) {
     return clicked;
 }
 
+namespace {
+// A held button plays "Pressed" on its animator, a released one "Normal", where the
+// animator has those states.
+void ShowPressed(GameObject& o, bool pressed) {
+    auto* b = o.GetComponent<Button>();
+    if (!b) return;
+    b->pressed = pressed && b->IsInteractable();
+    auto* a = o.GetComponent<Animator>();
+    const char* state = b->pressed ? "Pressed" : "Normal";
+    if (a && a->isActiveAndEnabled() && a->motions.count(state) && a->currentState() != state) a->Play(state);
+}
+}  // namespace
+
 void Runtime::CancelPress() {
-    if (auto* o = pressed_.get())
-        if (auto* b = o->GetComponent<Button>()) b->pressed = false;
+    if (auto* o = pressed_.get()) ShowPressed(*o, false);
     pressed_.Reset();
 }
 
@@ -249,7 +262,7 @@ void Runtime::DispatchInput() {
                 if (auto* h = FindHandler<IPointerDownHandler>(hit).second) Guarded("OnPointerDown", [&] { h->OnPointerDown({e.point, hit}); });
                 if (GameObject* t = ClickTarget(hit)) {
                     pressed_ = t;
-                    if (auto* b = t->GetComponent<Button>()) b->pressed = b->IsInteractable();
+                    ShowPressed(*t, true);
                 }
                 break;
             }

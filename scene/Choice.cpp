@@ -12,6 +12,21 @@
 namespace scene {
 
 namespace {
+// A wall is a wide strip: on the wall page it fills most of its card instead of a thin
+// band; products and workers keep their shape.
+class WallFillsCard : public engine::Component {
+public:
+    void Update() override {
+        auto* image = gameObject()->GetComponent<engine::Image>();
+        if (!image) return;
+        const bool wall = image->sprite && image->sprite->name.rfind("wall", 0) == 0;
+        image->preserveAspect = !wall;
+        gameObject()->sizeDelta = wall ? engine::Vec2{104, 84} : engine::Vec2{90, 90};
+    }
+};
+}  // namespace
+
+namespace {
 const engine::Color kDark{0.16f, 0.12f, 0.25f, 1};
 constexpr int kSlots = 5;
 
@@ -49,18 +64,20 @@ void BuildChoicePanel(Built& b) {
 
     engine::GameObject* slots = Node(body, "Slots", {0, 20}, {480, 340});
     for (int i = 0; i < kSlots; ++i) {
-        engine::Vec2 pos{-160.f + 160.f * (i % 3), 85.f - 170.f * (i / 3)};
-        engine::Button* slot = ButtonNode(slots, "Slot" + std::to_string(i), pos, {140, 160}, "panel");
+        engine::Vec2 pos{-144.f + 144.f * (i % 3), 85.f - 170.f * (i / 3)};
+        engine::Button* slot = ButtonNode(slots, "Slot" + std::to_string(i), pos, {128, 160}, "panel");
         engine::Image* item = ImageNode(slot->gameObject(), "Item", {0, 22}, {90, 90}, "");
         item->raycastTarget = false;
         item->preserveAspect = true;
-        engine::Image* icon = ImageNode(slot->gameObject(), "Icon", {-50, -48}, {26, 26}, "coin");
+        item->gameObject()->AddComponent<WallFillsCard>();
+        engine::Image* icon = ImageNode(slot->gameObject(), "Icon", {-43, -48}, {20, 20}, "coin");
         icon->raycastTarget = false;
-        engine::Text* caption = TextNode(slot->gameObject(), "Caption", {-8, -48}, {56, 26}, "利润:", 18, kDark);
-        engine::Text* value = TextNode(slot->gameObject(), "Value", {42, -48}, {56, 26}, "", 18, kDark);
+        engine::Text* caption = TextNode(slot->gameObject(), "Caption", {-14, -48}, {38, 24}, "利润:", 16, kDark);
+        engine::Text* value = TextNode(slot->gameObject(), "Value", {28, -48}, {42, 24}, "", 16, kDark);
+        value->bold = true;
         // Over the slot: its dark back takes the presses meant for the locked item.
-        engine::GameObject* lock = Node(slot->gameObject(), "Lock", {0, 0}, {140, 160});
-        AddImage(lock, "", {0, 0, 0, 0.5f});
+        engine::GameObject* lock = Node(slot->gameObject(), "Lock", {0, 0}, {128, 160});
+        AddImage(lock, "panel", {0, 0, 0, 0.5f});
         engine::Button* video = ButtonNode(lock, "Video", {0, 0}, {64, 64}, "video");
         lock->SetActive(false);
 
@@ -78,9 +95,9 @@ void BuildChoicePanel(Built& b) {
         choice->imageBottom.push_back(icon);
     }
 
-    engine::Button* previous = ButtonNode(body, "Previous", {-170, -270}, {120, 70}, "button_blue", "<", 30);
-    engine::Button* next = ButtonNode(body, "Next", {170, -270}, {120, 70}, "button_blue", ">", 30);
-    engine::Button* done = ButtonNode(body, "Done", {0, -270}, {180, 70}, "button_green", "确认", 30);
+    engine::Button* previous = ButtonNode(body, "Previous", {-158, -262}, {110, 66}, "button_blue", "<", 30);
+    engine::Button* next = ButtonNode(body, "Next", {158, -262}, {110, 66}, "button_blue", ">", 30);
+    engine::Button* done = ButtonNode(body, "Done", {0, -262}, {170, 66}, "button_green", "确认", 30);
     previous->AddListener(Call(choice, [](UIChooseProduct& c) { c.SwitchChoice(-1); }));
     next->AddListener(Call(choice, [](UIChooseProduct& c) { c.SwitchChoice(1); }));
     done->AddListener(Call(choice, [](UIChooseProduct& c) { c.FinishChoice(); }));

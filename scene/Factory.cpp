@@ -42,6 +42,18 @@
 namespace scene {
 
 namespace {
+// Shows an icon only while the label it belongs to says something.
+class IconWithText : public engine::Component {
+public:
+    engine::Ref<engine::Image> icon;
+    void Update() override {
+        const auto* text = gameObject()->GetComponent<engine::Text>();
+        if (engine::Image* i = icon.get()) i->SetEnabled(text && text->enabled() && !text->text.empty());
+    }
+};
+}  // namespace
+
+namespace {
 const engine::Color kDark{0.16f, 0.12f, 0.25f, 1};
 const engine::Color kGold{1, 0.84f, 0.2f, 1};
 
@@ -196,9 +208,12 @@ void BuildDelivery(engine::GameObject* ground, Built& b) {
     truck->pointRight = end;
     truck->managerAnim = ground->Find("Manager")->GetComponent<engine::Animator>();
 
-    engine::Text* countdown = TextNode(ground, "CarTime", {50, 60}, {120, 36}, "", 28);
+    engine::Text* countdown = TextNode(ground, "CarTime", {60, 60}, {100, 36}, "", 28);
     countdown->bold = true;
     countdown->outline = kDark;
+    engine::Image* watch = ImageNode(countdown->gameObject(), "Icon", {-50, 0}, {30, 30}, "clock");
+    watch->raycastTarget = false;
+    countdown->gameObject()->AddComponent<IconWithText>()->icon = watch;
     b.carArrivalTime = countdown->gameObject()->AddComponent<CarArrivalTime>();
     b.carArrivalTime->SetEnabled(false);  // enabled once the first floor is open
     b.carArrivalTime->carBehavior = truck;

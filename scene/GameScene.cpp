@@ -78,6 +78,7 @@ void BuildGameScene(engine::Runtime& rt) {
     WireUpgrades(b);
     WireFloors(b);
     Wire(b);
+    AddMotions(b);
 }
 
 namespace {

@@ -12,22 +12,28 @@ namespace {
 const engine::Color kDark{0.16f, 0.12f, 0.25f, 1};
 
 void BuildCoins(engine::GameObject* hud, Built& b) {
-    engine::GameObject* panel = Node(hud, "CoinsPanel", {-140, 0}, {240, 72});
+    engine::GameObject* panel = Node(hud, "CoinsPanel", {-140, 0}, {240, 84});
     AddImage(panel, "panel");
-    ImageNode(panel, "Icon", {-88, 0}, {52, 52}, "coin");
-    b.income->textCoins = TextNode(panel, "Coins", {24, 12}, {160, 38}, "0", 30, kDark);
-    b.income->textCoinsOneSecond = TextNode(panel, "Income", {24, -20}, {160, 24}, "0", 18, kDark);
+    ImageNode(panel, "Icon", {-86, 0}, {52, 52}, "coin");
+    engine::Text* coins = TextNode(panel, "Coins", {24, 10}, {150, 34}, "0", 30, {1, 0.86f, 0.25f, 1});
+    coins->bold = true;
+    coins->outline = kDark;
+    b.income->textCoins = coins;
+    engine::Text* income = TextNode(panel, "Income", {24, -20}, {150, 22}, "0", 17, {0.1f, 0.5f, 0.15f, 1});
+    income->bold = true;
+    b.income->textCoinsOneSecond = income;
 }
 
 void BuildLevel(engine::GameObject* hud, Built& b) {
     // The right end of the bar is the settings button's (scene/Shell.cpp).
-    engine::GameObject* level = Node(hud, "Level", {95, 0}, {220, 72});
+    engine::GameObject* level = Node(hud, "Level", {95, 0}, {220, 84});
     AddImage(level, "panel");
     // Announces an available level-up.
     level->AddComponent<engine::AudioSource>()->clip = Clip("RateMePanelAppear");
     Lvl& lvl = *level->AddComponent<Lvl>();
     lvl.maxLvl = kMaxLvl;
-    lvl.textLvl = TextNode(level, "Text", {-28, 16}, {150, 30}, "等级 1", 24, kDark);
+    lvl.textLvl = TextNode(level, "Text", {-28, 14}, {140, 28}, "等级 1", 22, kDark);
+    lvl.textLvl->bold = true;
     engine::GameObject* bar = Node(level, "Bar", {-28, -16}, {150, 22});
     AddImage(bar, "bar_back");
     engine::Image* fill = ImageNode(bar, "Fill", {0, 0}, {150, 22}, "bar_fill");

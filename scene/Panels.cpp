@@ -42,6 +42,9 @@ UIGetBonusCoins* BonusPanel(Built& b, const std::string& name, const std::string
     engine::Button* ads = ButtonNode(body, "Ads", {100, -100}, {180, 90}, "button_orange", "0", 24);
     // What each button does: take the amount, or watch a video for twice as much.
     ImageNode(ads->gameObject(), "Video", {-66, 22}, {34, 34}, "video")->raycastTarget = false;
+    engine::Text* twice = TextNode(ads->gameObject(), "Twice", {56, 22}, {48, 30}, "x2", 24, {1, 0.95f, 0.4f, 1});
+    twice->bold = true;
+    twice->outline = {0.45f, 0.2f, 0.05f, 1};
     TextNode(body, "SimpleCaption", {-100, -162}, {180, 28}, "领取", 20, kDark);
     TextNode(body, "AdsCaption", {100, -162}, {180, 28}, "看视频，翻倍", 20, kDark);
     simple->gameObject()->tag = "Simple";

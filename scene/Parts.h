@@ -91,6 +91,8 @@ void BuildChoicePanel(Built& b);
 void WireUpgrades(Built& b);
 // The covers' purchases, the floor video routing and the tower layout (scene/Floors.cpp).
 void WireFloors(Built& b);
+// The animators' states: the level-up arrow's pulse, the markers' bob, buttons held.
+void AddMotions(Built& b);
 
 // The production loop (Factory.cpp).
 inline constexpr float kTowerHeight = kFloorHeight * kFloorCount;

@@ -10,6 +10,7 @@
 #include "scene/GameScene.h"
 #include "scene/GrowUpwards.h"
 #include "scene/Parts.h"
+#include "scene/Roof.h"
 
 namespace scene {
 
@@ -24,7 +25,7 @@ void AddMarkerAndLevel(engine::GameObject* obj, engine::Vec2 markerPos, engine::
     marker->raycastTarget = false;
     marker->SetEnabled(false);
     marker->gameObject()->AddComponent<engine::Animator>()->SetEnabled(false);
-    TextNode(obj, "Lvl", labelPos, {labelWidth, 26}, "等级 1", 20, kDark);
+    TextNode(obj, "Lvl", labelPos, {labelWidth, 24}, "等级 1", 18, kDark)->bold = true;
 }
 
 // A purchase offer on a cover: its label (child 0) and the image lit while it is
@@ -51,9 +52,12 @@ void BuildFloor(engine::GameObject* root, int index) {
 
     // The upgradeable object: a sign at the right of the machine.
     engine::Button* sign = ButtonNode(floor, "FLOOR", {180, 20}, {110, 150}, "panel");
-    AddMarkerAndLevel(sign->gameObject(), {44, 64}, {0, 48}, 104);
-    engine::Text* price = TextNode(sign->gameObject(), "Price", {0, -52}, {104, 26}, "0", 20, kDark);
-    TextNode(price->gameObject(), "Number", {-44, 0}, {20, 24}, std::to_string(index + 1), 16);
+    AddMarkerAndLevel(sign->gameObject(), {50, 76}, {-4, 48}, 88);
+    engine::Text* price = TextNode(sign->gameObject(), "Price", {8, -50}, {72, 26}, "0", 20, kDark);
+    price->bold = true;
+    // The floor's number, dark and bold on the cream sign, inside its border.
+    engine::Text* number = TextNode(price->gameObject(), "Number", {-44, 0}, {18, 22}, std::to_string(index + 1), 16, kDark);
+    number->bold = true;
     engine::Image* product = ImageNode(sign->gameObject(), "Product", {0, -2}, {64, 64}, "");
     product->raycastTarget = false;
 
@@ -72,8 +76,11 @@ void BuildFloor(engine::GameObject* root, int index) {
     // Over the buttons, so a locked floor cannot be bought; child 2 is its label.
     engine::GameObject* lock = Node(cover, "Lock", {0, 0}, {kTowerWidth, kFloorHeight});
     ImageNode(lock, "Back", {0, 0}, {kTowerWidth, kFloorHeight}, "", {0, 0, 0, 0.45f});
-    ImageNode(lock, "Icon", {0, 20}, {48, 60}, "lock")->raycastTarget = false;
-    TextNode(lock, "Text", {0, -40}, {200, 32}, "", 26);
+    // Above the offers, so the level it needs does not hide their prices.
+    ImageNode(lock, "Icon", {-70, 30}, {36, 45}, "lock")->raycastTarget = false;
+    engine::Text* needs = TextNode(lock, "Text", {20, 30}, {150, 34}, "", 26);
+    needs->bold = true;
+    needs->outline = kDark;
 
     ImageNode(floor, "Frame", {0, 0}, {kTowerWidth, kFloorHeight}, "floor_frame")->raycastTarget = false;
 }
@@ -84,9 +91,12 @@ void BuildGround(engine::GameObject* content, Built& b) {
 
     engine::GameObject* storage = Node(ground, "Storage", {-165, 25}, {190, 130});
     AddImage(storage, "storage")->raycastTarget = false;
-    // White on a dark outline: the counters sit over the busy picture of the storage.
-    b.gameManager->currentAmountBoxesStore = TextNode(storage, "Boxes", {0, 5}, {150, 30}, "0", 26);
-    b.gameManager->currentAmountProfit = TextNode(storage, "Profit", {0, -30}, {150, 26}, "0", 22);
+    // The counters on a dark plaque of their own, clear of the picture of the storage.
+    ImageNode(storage, "Plaque", {12, -12}, {124, 70}, "panel", {0.17f, 0.13f, 0.25f, 0.82f})->raycastTarget = false;
+    ImageNode(storage, "BoxIcon", {-32, 5}, {26, 26}, "box")->raycastTarget = false;
+    ImageNode(storage, "CoinIcon", {-32, -28}, {24, 24}, "coin")->raycastTarget = false;
+    b.gameManager->currentAmountBoxesStore = TextNode(storage, "Boxes", {22, 5}, {76, 28}, "0", 24);
+    b.gameManager->currentAmountProfit = TextNode(storage, "Profit", {22, -28}, {76, 26}, "0", 22);
     for (engine::Text* t : {b.gameManager->currentAmountBoxesStore.get(), b.gameManager->currentAmountProfit.get()}) {
         t->bold = true;
         t->outline = kDark;
@@ -96,8 +106,8 @@ void BuildGround(engine::GameObject* content, Built& b) {
 
     // The delivery service's upgradeable object.
     engine::Button* delivery = ButtonNode(ground, "运货", {185, 70}, {130, 90}, "panel");
-    AddMarkerAndLevel(delivery->gameObject(), {52, 30}, {0, -28}, 120);
-    ImageNode(delivery->gameObject(), "Icon", {0, 8}, {72, 40}, "truck")->raycastTarget = false;
+    AddMarkerAndLevel(delivery->gameObject(), {52, 30}, {0, -24}, 96);
+    ImageNode(delivery->gameObject(), "Icon", {0, 12}, {72, 40}, "truck")->raycastTarget = false;
     b.updateData->GlowClock = delivery;
 }
 }  // namespace
@@ -123,6 +133,12 @@ void BuildTower(Built& b) {
     engine::GameObject* tower = Node(content, "Tower", {10, towerBottom + kFloorHeight / 2}, {kTowerWidth, kFloorHeight});
     b.rootFloors = Node(tower, "Floors", {0, 0}, {kTowerWidth, kFloorHeight});
     for (int i = 0; i < kFloorCount; ++i) BuildFloor(b.rootFloors, i);
+    // The roof on the top floor shown; at the top of the scroll it keeps the HUD off the signs.
+    engine::Image* roofImage = ImageNode(tower, "Roof", {0, kFloorHeight / 2 + 97}, {488, 195}, "roof");
+    roofImage->raycastTarget = false;
+    auto* roof = roofImage->gameObject()->AddComponent<Roof>();
+    roof->floors = b.rootFloors;
+    roof->floorHeight = kFloorHeight;
     BuildLift(content, towerBottom, b);
 }
 

@@ -38,14 +38,23 @@ UIUpdateBehavior* BuildUpgradePanel(Built& b, const std::string& name, const std
     auto* ui = panel->AddComponent<UIUpdateBehavior>();
     ui->panelUpdate = panel;
 
-    ui->_name = TextNode(body, "Title", {0, 270}, {360, 44}, "", 32, kDark);
+    ui->_name = TextNode(body, "Title", {0, 250}, {300, 44}, "", 32, kDark);
+    ui->_name->bold = true;
     ui->productImage = ImageNode(body, "Product", {-150, 170}, {100, 100}, "");
     ui->productImage->preserveAspect = true;
     TextNode(body, "LvlCaption", {40, 190}, {160, 30}, "等级", 22, kDark);
-    ui->currentLvl = TextNode(body, "Lvl", {40, 150}, {160, 36}, "1", 30, kDark);
+    ui->currentLvl = TextNode(body, "Lvl", {0, 150}, {110, 36}, "1", 30, kDark);
+    ui->currentLvl->bold = true;
+    // Where the chosen levels lead, so x10, x100 and MAX say how far they go.
+    ui->nextLvl = TextNode(body, "LvlNext", {120, 150}, {130, 36}, "", 28, {0.1f, 0.62f, 0.18f, 1});
+    ui->nextLvl->bold = true;
     for (int r = 0; r < rows; ++r) {
-        engine::GameObject* row = Node(body, "Row" + std::to_string(r), {0, 60.f - 80.f * r}, {420, 70});
-        ui->description.push_back(TextNode(row, "Description", {-130, 0}, {160, 30}, "", 22, kDark));
+        engine::GameObject* row = Node(body, "Row" + std::to_string(r), {0, 60.f - 80.f * r}, {404, 66});
+        // What the row is about at a glance: speed (the truck's for the delivery), or price.
+        const char* icon = r == 1 ? "coin" : tag == "UpdateDelivery" ? "boost_truck" : "boost_speed";
+        AddImage(row, "panel", {0.93f, 0.9f, 0.84f, 1})->raycastTarget = false;
+        ImageNode(row, "Icon", {-170, 0}, {38, 38}, icon)->raycastTarget = false;
+        ui->description.push_back(TextNode(row, "Description", {-100, 0}, {130, 30}, "", 22, kDark));
         ui->currentData.push_back(TextNode(row, "Current", {20, 0}, {120, 30}, "", 24, kDark));
         ui->nextData.push_back(TextNode(row, "Next", {150, 0}, {120, 30}, "", 24, kGreen));
     }
@@ -65,8 +74,9 @@ UIUpdateBehavior* BuildUpgradePanel(Built& b, const std::string& name, const std
         }
     }
 
-    ui->cost = TextNode(body, "Cost", {0, -190}, {300, 36}, "", 28, kDark);
-    engine::Button* buy = ButtonNode(body, "Buy", {0, -250}, {220, 80}, "button_green", "升级", 30);
+    ui->cost = TextNode(body, "Cost", {0, -176}, {300, 34}, "", 28, kDark);
+    ui->cost->bold = true;
+    engine::Button* buy = ButtonNode(body, "Buy", {0, -232}, {220, 72}, "button_green", "升级", 30);
     buy->transition = engine::Button::Transition::SpriteSwap;
     buy->gameObject()->AddComponent<engine::AudioSource>()->clip = Clip("OnUpgrade");
     buy->AddListener(Call(ui, [](UIUpdateBehavior& p) { p.ChangeUpdate(); }));

@@ -17,7 +17,7 @@ void Income::ChangeCoins(double coins) {
 void Income::OutputProcessing() {
     GameManager& gm = *GameManager::GM;
     textCoins->text = NumberSystem::Output(gm.coins);
-    textCoinsOneSecond->text = NumberSystem::Output(gm.offlineEarningsOneSecond);
+    textCoinsOneSecond->text = "+" + NumberSystem::Output(gm.offlineEarningsOneSecond) + "/s";
     UpdateData::UD->CheckAvailableUpdate();
     UIUpdateBehavior::UB->CheckEnoughMoney();
 }

@@ -105,9 +105,11 @@ void UIUpdateBehavior::UIUpdateData() {
     if (k == updateData->maxUpdate) {
         cost->text = "最大";
         currentLvl->text = "最大";
+        if (nextLvl) nextLvl->text.clear();
     } else {
         cost->text = NumberSystem::Output(currentCostUpdate);
         currentLvl->text = std::to_string(k + 1);
+        if (nextLvl) nextLvl->text = "→ " + std::to_string(k + 1 + multiplier);
     }
     CheckEnoughMoney();
 }

@@ -24,6 +24,8 @@ public:
     UpdateData::Update* updateData = nullptr;
     engine::Ref<engine::GameObject> panelUpdate;
     engine::Ref<engine::Text> currentLvl;
+    // The level the chosen count of levels reaches ("→ 48"), empty at the top level.
+    engine::Ref<engine::Text> nextLvl;
     engine::Ref<engine::GameObject> objectUpdate;
     static inline engine::RuntimeRef<UIUpdateBehavior> UB;
     int multiplier = 1;

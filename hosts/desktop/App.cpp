@@ -16,6 +16,7 @@
 #include "engine/Runtime.h"
 #include "engine/Store.h"
 #include "hosts/desktop/FontFinder.h"
+#include "hosts/desktop/LayoutRecord.h"
 #include "hosts/desktop/Png.h"
 #include "hosts/core/PointerRouter.h"
 #include "hosts/desktop/Renderer.h"
@@ -62,35 +63,6 @@ double ProcessCpuSeconds() {
 }
 
 
-// The layout file of a screenshot: every element the last frame drew, in drawing order,
-// with its rect on screen after masks (for a label, its glyphs' block).
-nlohmann::json LayoutJson(const engine::DrawList& list, const Viewport& viewport, int frames) {
-    nlohmann::json j;
-    j["width"] = viewport.pixelWidth();
-    j["height"] = viewport.pixelHeight();
-    j["scale"] = viewport.scale();
-    j["frames"] = frames;
-    auto& out = j["elements"] = nlohmann::json::array();
-    static const char* const kKinds[] = {"image", "text", "particles"};
-    for (const engine::DrawElement& e : list.elements) {
-        engine::DrawRect rect = e.rect;
-        std::string text;
-        if (const engine::TextRun* t = list.TextOf(e)) {
-            if (t->block.w < 0) continue;  // the font could not draw it
-            rect = t->block.Intersect(list.cmds[static_cast<std::size_t>(e.firstCmd)].clip);
-            text = t->text;
-        }
-        out.push_back({{"path", engine::DrawList::PathOf(e)},
-                       {"kind", kKinds[static_cast<int>(e.kind)]},
-                       {"text", text},
-                       {"sprite", e.sprite ? e.sprite->name : std::string()},
-                       {"rect", {rect.x, rect.y, rect.w, rect.h}},
-                       {"color", {e.color.r, e.color.g, e.color.b, e.color.a}},
-                       {"cover", e.cover}});
-    }
-    return j;
-}
-
 }  // namespace
 
 App::App(Options options)
@@ -135,6 +107,7 @@ bool App::OpenWindow(std::string& error) {
         float k = std::min(1.f, std::min(usable.h * 0.92f / kCanvasH, usable.w * 0.92f / kCanvasW));
         w = static_cast<int>(kCanvasW * k), h = static_cast<int>(kCanvasH * k);
     }
+    if (offscreen_) w *= o_.screenshotScale, h *= o_.screenshotScale;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (offscreen_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     window_ = SDL_CreateWindow("Zarvello", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
@@ -427,7 +400,9 @@ int App::Screenshot() {
     }
     if (!o_.layout.empty()) {
         std::ofstream f(o_.layout, std::ios::binary);
-        f << LayoutJson(list_, viewport_, session_->runtime().time().frameCount).dump(1) << "\n";
+        f << LayoutJson(list_, viewport_.pixelWidth(), viewport_.pixelHeight(), viewport_.scale(),
+                        session_->runtime().time().frameCount)
+                 .dump(1) << "\n";
         if (!f) {
             Fail("cannot write " + o_.layout);
             return kExitFailed;

@@ -43,6 +43,9 @@ std::unique_ptr<CLI::App> MakeParser(Options& o) {
     app->add_option("--screenshot", o.screenshot, "Render off-screen, write FILE (PNG) after --frames N frames, exit");
     app->add_option("--frames", o.frames, "Frames to run before the screenshot (default 1)")
         ->check(host::Count(1, host::kMaxFrames));
+    app->add_option("--screenshot-scale", o.screenshotScale,
+                    "With --screenshot: pixels per canvas unit, 1 (540x960, the default) to 4")
+        ->check(host::Count(1, 4));
     app->add_option("--layout", o.layout, "With --screenshot: JSON with the pixel rect of every drawn element");
     app->add_option("--bench-frames", o.benchFrames, "Run N frames at 60 per second and print the CPU time per frame, beside N frames of an empty window")
         ->check(host::Count(1, host::kMaxFrames));
@@ -73,6 +76,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     }
     if (!o.screenshot.empty() && o.benchFrames > 0) {
         error = "--screenshot and --bench-frames cannot be combined";
+        return false;
+    }
+    if (o.screenshotScale != 1 && o.screenshot.empty()) {
+        error = "--screenshot-scale goes with --screenshot FILE";
         return false;
     }
     if (o.noDraw && o.benchFrames == 0) {

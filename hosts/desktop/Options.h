@@ -15,6 +15,7 @@ struct Options {
     std::uint64_t seed = 1;
     std::string screenshot;       // PNG to write after `frames` frames, then exit
     int frames = -1;              // -1: not given
+    int screenshotScale = 1;      // the picture's pixels per canvas unit
     std::string layout;           // JSON with the rect of every drawn element (with --screenshot)
     std::string script;           // scenario script run in the window
     std::string font;             // font file; else ZARVELLO_FONT, else fontconfig

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include "scene/art/Canvas2D.h"
@@ -1598,6 +1599,45 @@ void Cover(Canvas& c) {  // 480 x 150 px: a closed roller shutter between hazard
     }
 }
 
+void Roof(Canvas& c) {  // 500 x 200 px: the tower's roof with its gear, birds in the sky above
+    const Color concrete = Hex(0xc8d0dc);
+    // Birds far off.
+    for (auto [x, y, s] : {std::tuple{70.f, 30.f, 1.f}, {98.f, 46.f, 0.8f}, {300.f, 22.f, 0.9f}, {326.f, 38.f, 0.7f}}) {
+        Path bird;
+        bird.MoveTo(x - 9 * s, y).QuadTo(x - 4 * s, y - 6 * s, x, y + 1 * s).QuadTo(x + 4 * s, y - 6 * s, x + 9 * s, y);
+        c.Stroke(bird, WithAlpha(kInk, 0.55f), 2.2f * s);
+    }
+    // Antenna with a red light.
+    c.Line(420, 60, 420, 150, Hex(0x8a94ad), 4);
+    c.Line(406, 84, 434, 84, Hex(0x8a94ad), 3);
+    c.Line(410, 104, 430, 104, Hex(0x8a94ad), 3);
+    c.Fill(Path().Circle(420, 56, 14), Paint::Radial({420, 56}, 14, WithAlpha(Hex(0xff6a5a), 0.6f), WithAlpha(Hex(0xff6a5a), 0)));
+    Toon(c, Path().Circle(420, 56, 6), Hex(0xff4a4a), 1.4f);
+    // Water tank on legs.
+    for (float x : {322.f, 358.f}) c.Line(x, 124, x, 160, Hex(0x6a7088), 4);
+    c.Line(322, 140, 358, 150, Hex(0x6a7088), 2);
+    Toon(c, Path().RoundRect(306, 82, 68, 46, 10), Hex(0x5aa0e0), 2);
+    c.Fill(Path().Polygon({{300, 86}, {340, 64}, {380, 86}}), Hex(0xe05a4a));
+    c.Stroke(Path().Polygon({{300, 86}, {340, 64}, {380, 86}}), OutlineOf(Hex(0xe05a4a)), 2);
+    Gloss(c, 322, 96, 8, 4, 0.5f);
+    // Stair house with a door and a pitched roof.
+    Toon(c, Path().Rect(60, 104, 110, 56), Hex(0xf0c080), 2);
+    c.Fill(Path().Polygon({{48, 108}, {115, 70}, {182, 108}}), Paint::Vertical(70, Hex(0xe46a50), 108, Hex(0xb84a3a)));
+    c.Stroke(Path().Polygon({{48, 108}, {115, 70}, {182, 108}}), OutlineOf(Hex(0xe46a50)), 2.2f);
+    Toon(c, Path().RoundRect(100, 122, 30, 38, 4), Hex(0x8a5a3a), 1.6f);
+    Toon(c, Path().RoundRect(140, 118, 20, 18, 3), Hex(0xbfe6ff), 1.4f);
+    // A flag.
+    c.Line(220, 90, 220, 160, Hex(0x6a7088), 3);
+    c.Fill(Path().MoveTo(222, 92).QuadTo(240, 86, 258, 96).QuadTo(240, 104, 222, 112).Close(), Hex(0x4cd964));
+    c.Stroke(Path().MoveTo(222, 92).QuadTo(240, 86, 258, 96).QuadTo(240, 104, 222, 112).Close(), OutlineOf(Hex(0x4cd964)), 1.5f);
+    // The parapet: a slab over the whole width, its rail and pillars' caps.
+    c.Fill(Path().Rect(0, 160, 500, 40), Paint::Vertical(160, Hex(0xe6ebf2), 200, Hex(0xa8b2c4)));
+    c.Fill(Path().Rect(0, 160, 500, 4), Hex(0xffffff));
+    c.Stroke(Path().Rect(0.75f, 160.75f, 498.5f, 38.5f), OutlineOf(concrete), 1.5f);
+    for (int i = 0; i < 10; ++i) c.Fill(Path().Rect(i * 50.0f + 18, 176, 14, 14), WithAlpha(Hex(0x8a94ad), 0.55f));
+    c.Fill(Path().Rect(0, 196, 500, 4), Hex(0x8a94ad));
+}
+
 void Icon(Canvas& c, const std::string& kind) {  // 32-unit icons
     if (kind == "marker_up") {
         RoundBadge(c, Hex(0x4cd964));
@@ -1609,6 +1649,13 @@ void Icon(Canvas& c, const std::string& kind) {  // 32-unit icons
         c.Fill(Path().Circle(16, 26, 3), Hex(0x7a5210));
         c.Fill(Path().Polygon({{14.5f, 27}, {17.5f, 27}, {18.5f, 33}, {13.5f, 33}}), Hex(0x7a5210));
         Gloss(c, 9, 22, 3, 1.5f, 0.6f);
+    } else if (kind == "clock") {  // a stopwatch for countdowns
+        Toon(c, Path().RoundRect(13, 1, 6, 5, 1.5f), Hex(0xffc53d), 1.2f);
+        Toon(c, Path().Circle(16, 18, 12.5f), Hex(0xffc53d), 1.8f);
+        c.Fill(Path().Circle(16, 18, 9.5f), Hex(0xfffbe8));
+        c.Line(16, 18, 16, 11, kInk, 2.2f);
+        c.Line(16, 18, 21, 20, kInk, 2.2f);
+        c.Fill(Path().Circle(16, 18, 1.8f), kInk);
     } else if (kind == "tick") {
         RoundBadge(c, Hex(0x4cd964));
         Check(c, 16, 15, 0.75f, Hex(0xffffff));
@@ -1780,7 +1827,7 @@ void AddScene(const Adder& add) {
     }));
     for (const char* n : {"marker_up", "tick", "close", "video", "settings", "sound_on", "sound_off", "music_on",
                           "music_off", "star", "arrow_up", "boost_speed", "boost_profit", "boost_truck", "boost_time", "reload",
-                          "button_round"}) {
+                          "button_round", "clock"}) {
         const std::string name = n;
         const bool small = name == "marker_up";
         const bool big = name.rfind("boost", 0) == 0 || name == "button_round";
@@ -1805,6 +1852,7 @@ void AddScene(const Adder& add) {
     add(Draw("ground", 540, 160, 1, Ground));
     add(Draw("floor_frame", 500, 170, 1, FloorFrame));
     add(Draw("cover", 480, 150, 1, Cover));
+    add(Draw("roof", 500, 200, 1, Roof));
     add(Draw("firework", 128, 128, 2, Firework));
     AddTutorialArt(add);
 }

@@ -264,21 +264,20 @@ TEST_F(DrawListTest, TextRunsCarryWhatAHostNeedsToLayThemOut) {
     EXPECT_TRUE(list_.texts.empty());
 }
 
-TEST_F(DrawListTest, APlayingAnimatorBobsWhatIsDrawnOnly) {
+TEST_F(DrawListTest, AnAnimatorMovesTheObjectAndTheListDrawsItThere) {
     GameObject* o = Box("Worker", nullptr, {0, 0}, {60, 100});
     ImageOn(o);
     auto* anim = o->AddComponent<Animator>();
     rt_.Boot();
     rt_.Step(0.1f);
     Build();
-    const DrawRect still = CmdsOf(o)[0]->rect;
-    ExpectRect(still, 480, 860, 120, 200, "no state plays");
+    ExpectRect(CmdsOf(o)[0]->rect, 480, 860, 120, 200, "no state plays");
     anim->Play("work");
     rt_.Step(0.1f);
     Build();
-    const DrawRect moving = CmdsOf(o)[0]->rect;
-    EXPECT_NE(moving.y, still.y);
-    EXPECT_EQ(o->localPosition, (Vec3{0, 0, 0}));
+    // The pose is in the object's transform, and the list draws the transform.
+    EXPECT_NE(o->localPosition.y, 0.f);
+    EXPECT_FLOAT_EQ(CmdsOf(o)[0]->rect.y + CmdsOf(o)[0]->rect.h / 2, 960 - 2 * o->localPosition.y);
 }
 
 TEST_F(DrawListTest, ParticleStandInsDrawOnlyWhilePlaying) {

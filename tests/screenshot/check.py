@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks a screenshot of the desktop host against the layout it drew.
 
-Usage: check.py PNG LAYOUT [--floors N] [--expect-text TEXT] [--name NAME]
+Usage: check.py PNG LAYOUT [--floors N] [--expect-text TEXT] [--name NAME] [--layout-only]
 
 Reads the PNG with the standard library only (zlib) and the layout file the game wrote
 (the pixel rect of every element it drew, in drawing order). It checks properties a
@@ -11,6 +11,10 @@ player would notice, not exact pixels:
     rect and stands out from what is behind it;
   - with --floors N: at least N open floors are in view and no two of them look alike;
   - with --expect-text TEXT: a label with that text is among the checked ones.
+  - the layout (always): no label's glyphs run out of the frame it sits on (the nearest
+    nine-slice frame above it, inside its painted border) or are cut by a mask while
+    that frame is whole; no two controls a tap can reach overlap; no label lies over a
+    control that is not its own. --layout-only checks only this and the picture's size.
 Exits 1 with one line per problem.
 """
 import json
@@ -83,6 +87,94 @@ def dist(p, q):
     return sum((p[i] - q[i]) ** 2 for i in range(3)) ** 0.5 / 255.0
 
 
+def inside(a, b, slack):
+    return (a[0] >= b[0] - slack and a[1] >= b[1] - slack and a[0] + a[2] <= b[0] + b[2] + slack
+            and a[1] + a[3] <= b[1] + b[3] + slack)
+
+
+def meet(a, b):
+    """The overlap of two rects, or None."""
+    x0, y0 = max(a[0], b[0]), max(a[1], b[1])
+    x1, y1 = min(a[0] + a[2], b[0] + b[2]), min(a[1] + a[3], b[1] + b[3])
+    return (x0, y0, x1 - x0, y1 - y0) if x1 > x0 and y1 > y0 else None
+
+
+def under(path, top):
+    return path == top or path.startswith(top + "/")
+
+
+def layout_faults(elements, w, h, scale):
+    """Labels out of their frames, overlapping controls, labels over others' controls."""
+    faults = []
+    screen = (0, 0, w, h)
+    slack = 1.5 * scale
+    drawn = {}  # path -> the last image it drew
+    for e in elements:
+        if e["kind"] == "image" and e["path"] != "(overlay)":
+            drawn[e["path"]] = e
+
+    def frame_of(path):
+        parts = path.split("/")
+        for n in range(len(parts) - 1, 0, -1):
+            f = drawn.get("/".join(parts[:n]))
+            if f is not None and "frame" in f:
+                return f
+        return None
+
+    # Controls a tap can reach: the last thing that takes the pointer at their centre is
+    # the control or something of its own.
+    hits = [e for e in elements if e.get("hit") and e["kind"] == "image" and e["rect"][2] > 0 and e["rect"][3] > 0]
+
+    def top_hit(x, y):
+        for e in reversed(hits):
+            r = e["rect"]
+            if r[0] <= x < r[0] + r[2] and r[1] <= y < r[1] + r[3]:
+                return e
+        return None
+
+    controls = []
+    for e in hits:
+        if not e.get("control") or e["color"][3] < 0.05:
+            continue
+        r = e["rect"]
+        t = top_hit(r[0] + r[2] / 2, r[1] + r[3] / 2)
+        if t is not None and under(t["path"], e["path"]) and not any(under(e["path"], c["path"]) for c in controls):
+            controls.append(e)
+
+    for i, e in enumerate(elements):
+        if e["kind"] != "text" or "block" not in e or e["color"][3] < 0.3:
+            continue
+        block, clip = e["block"], e["clip"]
+        if block[2] <= 0 or not meet(block, clip) or not meet(block, screen):
+            continue  # scrolled out of view or off the canvas
+        for c in controls:
+            if under(e["path"], c["path"]) or elements.index(c) > i:
+                continue
+            m = meet(block, c["rect"])
+            if m and m[2] > slack * 2 and m[3] > slack * 2 and top_hit(m[0] + m[2] / 2, m[1] + m[3] / 2) is c:
+                faults.append(f"label {e['path']} ({e['text']!r}) lies over the control {c['path']}")
+        f = frame_of(e["path"])
+        if f is None:
+            continue
+        frame = f["frame"]
+        # A frame the mask leaves whole while it cuts the label: the mask is between them
+        # (a mask that cuts the frame too is a scrolled view).
+        frame_whole = inside(f["full"], f["rect"], slack)
+        if not inside(block, frame, slack):
+            faults.append(f"label {e['path']} ({e['text']!r}) runs out of its frame {f['path']}: "
+                          f"glyphs {[round(v) for v in block]}, frame {[round(v) for v in frame]}")
+        elif frame_whole and not inside(block, clip, slack):
+            faults.append(f"label {e['path']} ({e['text']!r}) is cut by a mask: glyphs {[round(v) for v in block]}, "
+                          f"mask {[round(v) for v in clip]}")
+    for a in range(len(controls)):
+        for b in range(a + 1, len(controls)):
+            m = meet(controls[a]["rect"], controls[b]["rect"])
+            if m and m[2] > slack * 2 and m[3] > slack * 2:
+                faults.append(f"controls {controls[a]['path']} and {controls[b]['path']} overlap by "
+                              f"{round(m[2])}x{round(m[3])} px")
+    return faults
+
+
 def main(argv):
     args = argv[1:]
     floors_wanted, name = 0, args[0]
@@ -91,12 +183,20 @@ def main(argv):
     expect_text = args[args.index("--expect-text") + 1] if "--expect-text" in args else None
     if "--name" in args:
         name = args[args.index("--name") + 1]
+    layout_only = "--layout-only" in args
     w, h, px = read_png(args[0])
     layout = json.load(open(args[1], encoding="utf-8"))
     problems = []
 
-    if (w, h) != (layout["width"], layout["height"]) or (w, h) != (540, 960):
+    if (w, h) != (layout["width"], layout["height"]) or w * 960 != h * 540 or (w != 540 and not layout_only):
         problems.append(f"picture is {w}x{h}, the canvas 540x960")
+    problems += layout_faults(layout["elements"], w, h, layout.get("scale", 1))
+    if layout_only:
+        for p in problems:
+            print(f"{name}: {p}")
+        if not problems:
+            print(f"{name}: layout ok")
+        return 1 if problems else 0
     colours = {px[y][x] for y in range(0, h, 4) for x in range(0, w, 4)}
     if len(colours) < 200:
         problems.append(f"picture looks blank: only {len(colours)} colours")

@@ -4,7 +4,8 @@
 # settings panel, the rating prompt and the test panel (with the frame counter) under a
 # virtual X display,
 # then checks the pictures
-# against the layouts the game wrote (check.py). The PNGs stay in OUT for CI.
+# against the layouts the game wrote (check.py: labels, and the layout check of every
+# picture, the gallery's screens included). The PNGs stay in OUT for CI.
 # Usage: run.sh ZARVELLO_BINARY OUT_FOLDER
 set -euo pipefail
 
@@ -71,6 +72,16 @@ python3 "$here/check.py" "$out/settings.png" "$out/settings.json" --name setting
 python3 "$here/check.py" "$out/rate.png" "$out/rate.json" --name rate --expect-text "不再提醒" || status=1
 python3 "$here/check.py" "$out/test-panel.png" "$out/test-panel.json" --name test-panel --expect-text "删除存档" || status=1
 python3 "$here/check.py" "$out/boosters.png" "$out/boosters.json" --name boosters --expect-text "卡车速度 x2！" || status=1
+
+# The gallery's other screens (scripts/gallery.sh shows them all): the layout check only.
+for scn in "$here"/gallery/*.scn; do
+    name=gallery-$(basename "$scn" .scn)
+    shoot "$name" --script "$scn" --frames 1 || { status=1; continue; }
+    python3 "$here/check.py" "$out/$name.png" "$out/$name.json" --name "$name" --layout-only || status=1
+done
+# The layout check at twice the size: the same layout, every rect doubled.
+shoot upgrade-2x --script "$here/gallery/upgrade-floor.scn" --frames 1 --screenshot-scale 2
+python3 "$here/check.py" "$out/upgrade-2x.png" "$out/upgrade-2x.json" --name upgrade-2x --layout-only || status=1
 
 # The same script drawn twice gives the same picture: nothing random leaks into drawing.
 shoot floors-again --script "$here/floors.scn" --frames 1
