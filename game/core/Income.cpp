@@ -1,5 +1,8 @@
 #include "game/core/Income.h"
 
+#include <cmath>
+#include <limits>
+
 #include "game/core/GameManager.h"
 #include "game/core/NumberSystem.h"
 #include "game/persistence/SaveManager.h"
@@ -8,7 +11,12 @@
 #include "game/stats/Statistics.h"
 
 void Income::ChangeCoins(double coins) {
-    GameManager::GM->coins += coins;
+    double next = GameManager::GM->coins + coins;
+    // A balance at the top of the range holds there (also when an overflowed payout
+    // arrives): an infinite one would be saved as text that loads back as nothing.
+    if (std::isinf(next)) next = std::copysign(std::numeric_limits<double>::max(), next);
+    if (std::isnan(next)) next = GameManager::GM->coins;  // +inf and -inf met: no change
+    GameManager::GM->coins = next;
     Statistics::Earned(coins);
     OutputProcessing();
     SaveManager::SM->Save();

@@ -1,5 +1,7 @@
 #include "game/factory/CarBehavior.h"
 
+#include <cmath>
+#include <limits>
 #include <numeric>
 
 #include "engine/Scene.h"
@@ -65,13 +67,15 @@ void CarBehavior::Unload() {
     managerAnim->Play("Manager");
 
     GameManager& gm = *GameManager::GM;
-    const double sum = std::accumulate(gm.storageBoxesProfits.begin(), gm.storageBoxesProfits.end(), 0.0);
+    // Amounts at the top of the range hold there instead of overflowing to infinity.
+    auto held = [](double x) { return std::isinf(x) ? std::copysign(std::numeric_limits<double>::max(), x) : x; };
+    const double sum = held(std::accumulate(gm.storageBoxesProfits.begin(), gm.storageBoxesProfits.end(), 0.0));
     // The income per second of this loop, before the profit boost; the factor is a float's.
     const float speed = engine::Time::timeScale() * gm.speedBoost;
     const double deliveryTime = UpdateData::updates["运货"].GetData(0, 0);
-    gm.offlineEarningsOneSecond = sum / (deliveryTime / speed);
+    gm.offlineEarningsOneSecond = held(sum / (deliveryTime / speed));
     Statistics::Delivered(gm.offlineEarningsOneSecond);
-    const double payout = sum * gm.profitBoost;
+    const double payout = held(sum * gm.profitBoost);
     gm.storageBoxesProfits.clear();
     gm.amountBoxesStore = 0;
     Lvl::LV->IncreaseExpLvl(payout);

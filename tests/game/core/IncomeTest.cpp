@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 
 #include "game/GameFixture.h"
@@ -20,6 +21,22 @@ TEST(Income, ChangeCoinsAppliesTheChangeAndRefreshesTheLabels) {
     Income::I->ChangeCoins(-1300);  // no bound: spending code checks first
     EXPECT_EQ(g.gm->coins, -66);
     EXPECT_EQ(g.income->textCoins->text, "-66");
+}
+
+TEST(Income, ABalanceAtTheTopOfTheRangeHoldsThereInsteadOfBecomingInfinite) {
+    MiniGame g;
+    g.Boot();
+    const double top = std::numeric_limits<double>::max();
+    g.gm->coins = top;
+    Income::I->ChangeCoins(1e308);
+    EXPECT_EQ(g.gm->coins, top);
+    g.gm->coins = -top;
+    Income::I->ChangeCoins(-1e308);
+    EXPECT_EQ(g.gm->coins, -top);
+    Income::I->ChangeCoins(top);  // a finite sum stays as it is
+    EXPECT_EQ(g.gm->coins, 0);
+    Income::I->ChangeCoins(std::numeric_limits<double>::infinity());  // an overflowed payout
+    EXPECT_EQ(g.gm->coins, top);
 }
 
 TEST(Income, ChangeByZeroStillRefreshesEverything) {
