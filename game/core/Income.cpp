@@ -11,15 +11,16 @@
 #include "game/stats/Statistics.h"
 
 void Income::ChangeCoins(double coins) {
-    double next = GameManager::GM->coins + coins;
-    // A balance at the top of the range holds there (also when an overflowed payout
-    // arrives): an infinite one would be saved as text that loads back as nothing.
-    if (std::isinf(next)) next = std::copysign(std::numeric_limits<double>::max(), next);
-    if (std::isnan(next)) next = GameManager::GM->coins;  // +inf and -inf met: no change
-    GameManager::GM->coins = next;
+    // A balance at the top of the range holds there, also when an overflowed payout arrives.
+    const double next = HeldAtTop(GameManager::GM->coins + coins);
+    if (!std::isnan(next)) GameManager::GM->coins = next;  // +inf and -inf met: no change
     Statistics::Earned(coins);
     OutputProcessing();
     SaveManager::SM->Save();
+}
+
+double Income::HeldAtTop(double amount) {
+    return std::isinf(amount) ? std::copysign(std::numeric_limits<double>::max(), amount) : amount;
 }
 
 void Income::OutputProcessing() {

@@ -13,6 +13,9 @@ public:
 
     // Negative to spend; the spending code checks affordability first.
     void ChangeCoins(double coins);
+    // An amount that overflowed to infinity held at the largest finite value of its sign:
+    // an infinite one would be saved as text that loads back as nothing.
+    static double HeldAtTop(double amount);
     // Labels, markers, purchase buttons and the upgrade button after a balance change.
     void OutputProcessing();
 };

@@ -1,7 +1,5 @@
 #include "game/factory/CarBehavior.h"
 
-#include <cmath>
-#include <limits>
 #include <numeric>
 
 #include "engine/Scene.h"
@@ -68,7 +66,7 @@ void CarBehavior::Unload() {
 
     GameManager& gm = *GameManager::GM;
     // Amounts at the top of the range hold there instead of overflowing to infinity.
-    auto held = [](double x) { return std::isinf(x) ? std::copysign(std::numeric_limits<double>::max(), x) : x; };
+    const auto held = &Income::HeldAtTop;
     const double sum = held(std::accumulate(gm.storageBoxesProfits.begin(), gm.storageBoxesProfits.end(), 0.0));
     // The income per second of this loop, before the profit boost; the factor is a float's.
     const float speed = engine::Time::timeScale() * gm.speedBoost;

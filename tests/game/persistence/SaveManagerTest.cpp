@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Store.h"
 #include "game/GameFixture.h"
+#include "tests/support/RefusingStore.h"
 #include "game/core/NumberSystem.h"
 
 namespace {
@@ -110,40 +111,9 @@ TEST(SaveManagerSave, NothingIsWrittenBeforeTheFirstFloorIsOpen) {
     EXPECT_EQ(g.gm->coins, 500);
 }
 
-// A store that refuses every commit: nothing of the refused save may land.
-class RefusingStore final : public engine::Store {
-public:
-    engine::MemoryStore inner;
-    bool refuse = false;
-    int writesOutside = 0;
-    bool HasKey(const std::string& k) const override { return inner.HasKey(k); }
-    std::int32_t GetInt(const std::string& k, std::int32_t d = 0) const override { return inner.GetInt(k, d); }
-    void SetInt(const std::string& k, std::int32_t v) override { Note(), inner.SetInt(k, v); }
-    float GetFloat(const std::string& k, float d = 0) const override { return inner.GetFloat(k, d); }
-    void SetFloat(const std::string& k, float v) override { Note(), inner.SetFloat(k, v); }
-    std::string GetString(const std::string& k, std::string d = "") const override { return inner.GetString(k, d); }
-    void SetString(const std::string& k, const std::string& v) override { Note(), inner.SetString(k, v); }
-    void DeleteKey(const std::string& k) override { Note(), inner.DeleteKey(k); }
-    void DeleteAll() override { inner.DeleteAll(); }
-    std::vector<engine::StoreEntry> Entries() const override { return inner.Entries(); }
-
-protected:
-    void OnBegin() override { inner.BeginTransaction(); }
-    bool OnCommit() override {
-        if (refuse) {
-            inner.Rollback();
-            return false;
-        }
-        return inner.Commit();
-    }
-    void OnRollback() override { inner.Rollback(); }
-
-private:
-    void Note() { writesOutside += !InTransaction(); }
-};
 
 TEST(SaveManagerSave, ASaveLandsWholeOrNotAtAll) {
-    auto store = std::make_shared<RefusingStore>();
+    auto store = std::make_shared<fixture::RefusingStore>();
     Game g(store, {{"Save", "0=0=0=1,"}, {"Products", "0,"}, {"Workers", "0,"}, {"Walls", "0,"}});
     store->SetInt("Lvl", 1);
     Income::I->ChangeCoins(100);
