@@ -9,9 +9,9 @@
 // A fresh folder under $ZV_TEST_TMP (or /tmp), removed again at the end.
 struct TempDir {
     std::string path;
-    explicit TempDir(const std::string& prefix = "zv-test") {
+    // `base`: another root, e.g. "/tmp" for a folder another user must reach.
+    explicit TempDir(const std::string& prefix = "zv-test", const char* base = std::getenv("ZV_TEST_TMP")) {
         namespace fs = std::filesystem;
-        const char* base = std::getenv("ZV_TEST_TMP");
         fs::path root = base && *base ? fs::path(base) : fs::path("/tmp");
         fs::create_directories(root);
         std::string pattern = (root / (prefix + "-XXXXXX")).string();

@@ -131,7 +131,8 @@ TEST(StoreSafety, RefusedPathsGiveOneClearMessageAndTouchNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir{"zv-safety"};
+        // In the system's temporary folder: the checkout's may be closed to other users.
+        TempDir dir{"zv-safety", "/tmp"};
         ::chmod(dir.path.c_str(), 0777);  // reachable for the unprivileged user
         // Not a structured binding: clang 14 cannot capture one in a lambda.
         const auto made = c.make(dir.path);
