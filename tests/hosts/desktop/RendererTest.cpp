@@ -276,3 +276,21 @@ TEST_F(DesktopRenderer, SlicedImagesKeepTheirCornersAndStretchTheMiddle) {
     Draw();
     ExpectColour(At({-85, 0}), {1, 0, 0, 1}, "simple: stretched frame");
 }
+
+TEST(GlDriver, SoftwareRasterisersAreToldFromGpus) {
+    struct Case {
+        const char* name;
+        bool software;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa DRI Intel(R) HD Graphics 620 (KBL GT2)", false},
+        {"Mesa Intel(R) UHD Graphics 630 (CFL GT2)", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
+        {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+        {"GDI Generic", true},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(desktop::IsSoftwareRasteriser(c.name), c.software) << c.name;
+}
