@@ -351,7 +351,6 @@ void Scene::FlushDestroyed() {
             }
             updatesStale_ = true;
             obj->parent_ = nullptr;
-            obj->MarkWorldStale();
         }
         // Routine frames of the destroyed components go before the components do.
         std::erase_if(routines_, [](const std::unique_ptr<RoutineSlot>& s) {
