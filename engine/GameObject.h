@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +33,10 @@ public:
     // Enabled and its object active in the hierarchy.
     inline bool isActiveAndEnabled() const;
     bool hasUpdate() const { return hasUpdate_; }
+    // What the draw list makes of it, known without a cast: the list visits every
+    // component of every active object each frame.
+    enum class DrawRole : std::uint8_t { None, Image, Text, Mask, Particles };
+    DrawRole drawRole() const { return drawRole_; }
 
     // Routines run until they end, are stopped, or the object is deactivated or destroyed.
     RoutineId StartCoroutine(Routine routine);
@@ -65,6 +70,9 @@ private:
     bool destroyed_ = false;
     // False for classes that never override Update: the per-frame walk skips them.
     bool hasUpdate_ = true;
+
+protected:
+    DrawRole drawRole_ = DrawRole::None;
 };
 
 // A template for copies: a builder that creates the object (with its children and
