@@ -467,6 +467,7 @@ int App::Bench() {
     double stepCpu = 0, drawCpu = 0, procCpu = 0, pixels = 0;
     redraws_ = {};
     renderer_->TakePixelsFilled();
+    const std::uint64_t stretches0 = renderer_->stretchesMade();
     std::uint64_t start = SDL_GetPerformanceCounter();
     double proc0 = ProcessCpuSeconds();
     engine::DrawList::Stats last;
@@ -487,11 +488,13 @@ int App::Bench() {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl_, &info);
     const double screen = static_cast<double>(viewport_.pixelWidth()) * viewport_.pixelHeight();
-    char redrawText[160];
+    char redrawText[200];
     if (partial_)
-        std::snprintf(redrawText, sizeof redrawText, "only what changed: %d of %d frames whole, %.1f rects a partial frame",
+        std::snprintf(redrawText, sizeof redrawText,
+                      "only what changed: %d of %d frames whole, %.1f rects a partial frame, %.1f stretched copies made a frame",
                       redraws_.whole, redraws_.frames,
-                      redraws_.frames > redraws_.whole ? double(redraws_.rects) / (redraws_.frames - redraws_.whole) : 0.0);
+                      redraws_.frames > redraws_.whole ? double(redraws_.rects) / (redraws_.frames - redraws_.whole) : 0.0,
+                      double(renderer_->stretchesMade() - stretches0) / n);
     else
         std::snprintf(redrawText, sizeof redrawText, "every frame whole");
     std::printf(

@@ -112,6 +112,7 @@ SDL_Texture* Renderer::Stretch(const StretchKey& key) {
     }
     const std::size_t bytes = static_cast<std::size_t>(key.w) * key.h * 4;
     stretchedBytes_ += bytes;
+    ++stretchesMade_;
     stretched_.emplace(key, Stretched{out, frame_, bytes});
     return out;
 }

@@ -61,6 +61,8 @@ public:
     std::size_t spriteTextures() const { return textures_.size(); }
 
     std::size_t stretchedTextures() const { return stretched_.size(); }
+    // Stretched copies made so far (a miss of the cache).
+    std::uint64_t stretchesMade() const { return stretchesMade_; }
     // Budget of the software renderer's stretched copies; the least recently used
     // beyond it are dropped at the end of a frame.
     std::size_t maxStretchedBytes = std::size_t(48) << 20;
@@ -107,6 +109,7 @@ private:
     std::vector<engine::PixelRect> bounds_;
     std::unordered_map<StretchKey, Stretched, StretchHash> stretched_;
     std::size_t stretchedBytes_ = 0;
+    std::uint64_t stretchesMade_ = 0;
     std::uint64_t frame_ = 1;
     std::uint32_t stretchFormat_ = 0;
 };
