@@ -122,11 +122,18 @@ bool App::OpenWindow(std::string& error) {
         sdl_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_ACCELERATED);
     // A GL driver that rasterises on the CPU repaints every pixel every frame; SDL's
     // own renderer keeps the picture, so only what changed is drawn again.
-    if (sdl_ && !offscreen_ && o_.renderer == "auto" && IsSoftwareRasteriser(GlRendererName(sdl_))) {
+    const bool cpuGl = sdl_ && !offscreen_ && o_.renderer == "auto" && IsSoftwareRasteriser(GlRendererName(sdl_));
+    if (cpuGl) {
         SDL_DestroyRenderer(sdl_);
         sdl_ = nullptr;
     }
-    if (!sdl_ && !offscreen_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // straight to the window, no GL in between
+    if (!sdl_ && !offscreen_) {
+        // Straight into the window, no GL in between.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdl_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_SOFTWARE);
+        // A window system without a framebuffer of its own (Wayland): the GL driver after all.
+        if (!sdl_ && cpuGl) sdl_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_ACCELERATED);
+    }
     if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_SOFTWARE);
     if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl_) {
