@@ -19,15 +19,6 @@ namespace {
 const engine::Color kDark{0.16f, 0.12f, 0.25f, 1};
 const engine::Color kWhite{1, 1, 1, 1};
 
-engine::GameObject* Close(engine::GameObject* body, engine::GameObject* panel) {
-    engine::Button* close = ButtonNode(body, "Close", {body->sizeDelta.x / 2 - 26, body->sizeDelta.y / 2 - 26}, {44, 44}, "close");
-    engine::Ref<engine::GameObject> target(panel);
-    close->AddListener([target] {
-        if (auto* p = target.get()) p->SetActive(false);
-    });
-    return close->gameObject();
-}
-
 // A bonus panel with its two buttons, told apart by their tags.
 UIGetBonusCoins* BonusPanel(Built& b, const std::string& name, const std::string& title, bool headline,
                             const std::string& subtitle = "") {

@@ -5,7 +5,6 @@
 namespace sdk {
 
 namespace {
-constexpr int kRewardedPlacement = 101;
 
 int IntArg(const std::vector<engine::JavaArg>& args, std::size_t i) {
     if (i < args.size())

@@ -289,11 +289,11 @@ TEST(SaveManagerLoad, BadStoredDataIsLoggedAndPlayGoesOn) {
              const std::string products = g.store().GetString("Products");
              EXPECT_EQ(std::count(products.begin(), products.end(), ','), 1) << products;  // floor 0's entry alone
          }},
-        {"unknown track", with(floors3, {{"Save", "0=0=0=1,FLOOR25=4,运货=2,=9,"}}), "FLOOR25", [](Game& g) {
+        {"unknown track", with(floors3, {{"Save", "0=0=0=1,FLOOR25=4,运货=2,=9,"}}), "FLOOR25", [](Game&) {
              EXPECT_EQ(UpdateData::updates["运货"].currentUpdate, 2);
              EXPECT_EQ(UpdateData::updates.size(), 4u);
          }},
-        {"level beyond the table", with(floors3, {{"Save", "0=0=0=1,FLOOR0=5000,运货=-3,"}}), "FLOOR0=5000", [](Game& g) {
+        {"level beyond the table", with(floors3, {{"Save", "0=0=0=1,FLOOR0=5000,运货=-3,"}}), "FLOOR0=5000", [](Game&) {
              EXPECT_EQ(UpdateData::updates["FLOOR0"].currentUpdate, 998);
              EXPECT_EQ(UpdateData::updates["运货"].currentUpdate, 0);
          }},
