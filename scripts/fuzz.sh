@@ -41,7 +41,9 @@ for i in "${!targets[@]}"; do
   if [ -z "$runs" ]; then  # fork mode prints its totals on its progress lines
     last=$(grep -E '^#[0-9]+:' "$out/logs/$t.log" | tail -1 || true)
     runs=$(sed -E 's/^#([0-9]+):.*/\1/' <<<"$last")
-    rate=$(sed -E 's/.*exec\/s ([0-9]+).*/\1/' <<<"$last")
+    # Its "exec/s" is not the workers' sum: the rate is the total over the time.
+    secs=$(sed -nE 's/.* time: ([0-9]+)s.*/\1/p' <<<"$last")
+    [ -n "$runs" ] && [ "${secs:-0}" -gt 0 ] && rate=$((runs / secs))
   fi
   printf '%-14s %-6s %12s executions %10s per second\n' "$t" "$result" "${runs:-?}" "${rate:-?}"
   if [ "$result" = FAILED ]; then
