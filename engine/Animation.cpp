@@ -78,13 +78,17 @@ void Animator::Apply(const Pose& p) {
     GameObject& o = *gameObject();
     const bool resting = applied_ == Pose{};
     // Whoever moved or resized the object since, set its own place: take that as the base.
-    if (resting || o.localPosition.y != baseY_ + applied_.bob) baseY_ = o.localPosition.y;
+    if (resting || o.localPosition().y != baseY_ + applied_.bob) baseY_ = o.localPosition().y;
     const float ax = applied_.scale * (1 + applied_.squash), ay = applied_.scale * (1 - applied_.squash);
-    if (resting || o.localScale.x != baseScale_.x * ax || o.localScale.y != baseScale_.y * ay) baseScale_ = o.localScale;
+    if (resting || o.localScale().x != baseScale_.x * ax || o.localScale().y != baseScale_.y * ay) baseScale_ = o.localScale();
     if (p == applied_) return;
-    o.localPosition.y = baseY_ + p.bob;
-    o.localScale.x = baseScale_.x * p.scale * (1 + p.squash);
-    o.localScale.y = baseScale_.y * p.scale * (1 - p.squash);
+    Vec3 pos = o.localPosition();
+    pos.y = baseY_ + p.bob;
+    o.SetLocalPosition(pos);
+    Vec3 scale = o.localScale();
+    scale.x = baseScale_.x * p.scale * (1 + p.squash);
+    scale.y = baseScale_.y * p.scale * (1 - p.squash);
+    o.SetLocalScale(scale);
     applied_ = p;
 }
 

@@ -334,8 +334,8 @@ void DrawListBuilder::Visit(const GameObject& o, const Xf& parent, const DrawRec
     DrawList& out = *out_;
     ++out.stats.objects;
     Xf xf;
-    xf.scale = {parent.scale.x * o.localScale.x, parent.scale.y * o.localScale.y};
-    xf.pos = {parent.pos.x + parent.scale.x * o.localPosition.x, parent.pos.y + parent.scale.y * o.localPosition.y};
+    xf.scale = {parent.scale.x * o.localScale().x, parent.scale.y * o.localScale().y};
+    xf.pos = {parent.pos.x + parent.scale.x * o.localPosition().x, parent.pos.y + parent.scale.y * o.localPosition().y};
 
     const Image* img = nullptr;
     const Text* txt = nullptr;

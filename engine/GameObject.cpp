@@ -101,11 +101,12 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     parent_ = newParent;
     newParent->children_.push_back(self);
     MarkUpdatesStale();
+    MarkWorldStale();
     if (worldPositionStays) {
         SetPosition(worldPos);
         Vec3 ps = newParent->lossyScale();
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
-        localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
     }
     RefreshActive();
 }
@@ -133,17 +134,10 @@ std::string GameObject::Path() const {
 }
 
 namespace {
-struct WorldXf {
-    Vec3 pos, scale;
-};
+// The hidden root sits at canvas scale: a top-level object's local units are canvas units.
+const WorldXf kCanvasXf{{}, Vec3{1, 1, 1} * (1.f / kCanvasUnitsPerWorldUnit)};
 
-// World position and scale in one walk up the parents. The hidden root sits at canvas
-// scale: a top-level object's local units are canvas units.
-WorldXf WorldOf(const GameObject* o) {
-    if (!o) return {{}, Vec3{1, 1, 1} * (1.f / kCanvasUnitsPerWorldUnit)};
-    WorldXf p = WorldOf(o->parent());
-    const Vec3& l = o->localPosition;
-    const Vec3& s = o->localScale;
+WorldXf Combine(const WorldXf& p, const Vec3& l, const Vec3& s) {
     return {{p.pos.x + p.scale.x * l.x, p.pos.y + p.scale.y * l.y, p.pos.z + p.scale.z * l.z},
             {p.scale.x * s.x, p.scale.y * s.y, p.scale.z * s.z}};
 }
@@ -155,18 +149,33 @@ Vec3 LocalFor(const WorldXf& parent, Vec3 world) {
 }
 }  // namespace
 
-Vec3 GameObject::lossyScale() const { return WorldOf(this).scale; }
+// A top-level object takes the canvas transform, not the hidden root's: the root only
+// matters to SetPosition and Translate of its children, which read it through parent_.
+void GameObject::RefreshWorld() const {
+    const GameObject* p = parent();
+    world_ = Combine(p ? p->World() : kCanvasXf, localPosition_, localScale_);
+    worldStale_ = false;
+}
 
-Vec3 GameObject::position() const { return WorldOf(this).pos; }
+void GameObject::MarkSubtreeWorldStale() {
+    worldStale_ = true;
+    for (auto& ch : children_) ch->MarkWorldStale();
+}
 
-void GameObject::SetPosition(Vec3 world) { localPosition = LocalFor(WorldOf(parent_), world); }
+Vec3 GameObject::lossyScale() const { return World().scale; }
 
-// The same arithmetic as SetPosition(position() + d), with one walk up the parents.
+Vec3 GameObject::position() const { return World().pos; }
+
+void GameObject::SetPosition(Vec3 world) {
+    SetLocalPosition(LocalFor(parent_ ? parent_->World() : kCanvasXf, world));
+}
+
+// The same arithmetic as SetPosition(position() + d).
 void GameObject::Translate(Vec3 d) {
-    const WorldXf p = WorldOf(parent_);
-    const Vec3 world{p.pos.x + p.scale.x * localPosition.x, p.pos.y + p.scale.y * localPosition.y,
-                     p.pos.z + p.scale.z * localPosition.z};
-    localPosition = LocalFor(p, world + d);
+    const WorldXf& p = parent_ ? parent_->World() : kCanvasXf;
+    const Vec3& l = localPosition_;
+    const Vec3 world{p.pos.x + p.scale.x * l.x, p.pos.y + p.scale.y * l.y, p.pos.z + p.scale.z * l.z};
+    SetLocalPosition(LocalFor(p, world + d));
 }
 
 Vec2 GameObject::CanvasCentre() const {

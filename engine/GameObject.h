@@ -75,6 +75,11 @@ struct Prefab {
     explicit operator bool() const { return static_cast<bool>(build); }
 };
 
+// An object's world position and scale, as kept in its cache.
+struct WorldXf {
+    Vec3 pos, scale;
+};
+
 class GameObject : public std::enable_shared_from_this<GameObject> {
 public:
     GameObject(Scene& scene, std::string name);
@@ -85,9 +90,19 @@ public:
     std::string name;
     std::string tag;
 
-    // Rect transform. localPosition is the rect's centre in the parent's space.
-    Vec3 localPosition;
-    Vec3 localScale = Vec3::One();
+    // Rect transform. The local position is the rect's centre in the parent's space; it
+    // and the scale are set through the setters so the cached world transforms below
+    // this object know they are stale. sizeDelta does not enter the world transform.
+    const Vec3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 v) {
+        localPosition_ = v;
+        MarkWorldStale();
+    }
+    const Vec3& localScale() const { return localScale_; }
+    void SetLocalScale(Vec3 v) {
+        localScale_ = v;
+        MarkWorldStale();
+    }
     Vec2 sizeDelta{100, 100};
 
     Scene& scene() const { return *scene_; }
@@ -116,7 +131,8 @@ public:
     std::string Path() const;
     bool IsDestroyed() const { return destroyPending_; }
 
-    // World space (world units) derived from the parents.
+    // World space (world units) derived from the parents, cached until this object's or
+    // an ancestor's local transform or parent changes.
     Vec3 position() const;
     void SetPosition(Vec3 world);
     Vec3 lossyScale() const;
@@ -197,6 +213,22 @@ private:
     // Tells this object, its parents and the scene that the components to update below
     // them changed (see Scene::SubtreeUpdates).
     void MarkUpdatesStale();
+
+    const WorldXf& World() const {
+        if (worldStale_) RefreshWorld();
+        return world_;
+    }
+    void RefreshWorld() const;
+    // A stale object's subtree is stale too, so the push down stops there.
+    void MarkWorldStale() {
+        if (!worldStale_) MarkSubtreeWorldStale();
+    }
+    void MarkSubtreeWorldStale();
+
+    Vec3 localPosition_;
+    Vec3 localScale_ = Vec3::One();
+    mutable bool worldStale_ = true;
+    mutable WorldXf world_;
 
     Scene* scene_;
     GameObject* parent_ = nullptr;  // null for the scene's hidden root only

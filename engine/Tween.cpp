@@ -200,16 +200,16 @@ public:
         : Tween(o, d), punch_(punch), vibrato_(std::max(1, vibrato)), elasticity_(std::clamp(elasticity, 0.f, 1.f)) {
         SetEase(Ease::Linear);
     }
-    void Begin() override { base_ = target_->localScale; }
+    void Begin() override { base_ = target_->localScale(); }
     void Apply(float t) override {
         if (t >= 1) {
-            target_->localScale = base_;
+            target_->SetLocalScale(base_);
             return;
         }
         // A decaying oscillation; elasticity 0 only overshoots forward.
         float wave = std::sin(t * static_cast<float>(vibrato_) * 3.14159265f);
         if (wave < 0) wave *= elasticity_;
-        target_->localScale = base_ + punch_ * (wave * (1 - t));
+        target_->SetLocalScale(base_ + punch_ * (wave * (1 - t)));
     }
     Vec3 punch_, base_;
     int vibrato_;
@@ -265,11 +265,11 @@ bool Tween::AimsAt(const GameObject* target) const {
 namespace Tweens {
 TweenPtr Scale(GameObject* o, Vec3 to, float d) {
     return Start(std::make_shared<VectorTween>(
-        o, to, d, [](const GameObject& g) { return g.localScale; }, [](GameObject& g, Vec3 v) { g.localScale = v; }));
+        o, to, d, [](const GameObject& g) { return g.localScale(); }, [](GameObject& g, Vec3 v) { g.SetLocalScale(v); }));
 }
 TweenPtr LocalMove(GameObject* o, Vec3 to, float d) {
     return Start(std::make_shared<VectorTween>(
-        o, to, d, [](const GameObject& g) { return g.localPosition; }, [](GameObject& g, Vec3 v) { g.localPosition = v; }));
+        o, to, d, [](const GameObject& g) { return g.localPosition(); }, [](GameObject& g, Vec3 v) { g.SetLocalPosition(v); }));
 }
 TweenPtr Move(GameObject* o, Vec3 to, float d) {
     return Start(std::make_shared<VectorTween>(

@@ -56,7 +56,7 @@ GraphicLook LookOf(const Image& img) {
 float ScrollRect::ScrollRange() const {
     GameObject* c = content.get();
     if (!c || !gameObject()) return 0;
-    return std::max(0.f, c->sizeDelta.y * c->localScale.y - gameObject()->sizeDelta.y);
+    return std::max(0.f, c->sizeDelta.y * c->localScale().y - gameObject()->sizeDelta.y);
 }
 
 float ScrollRect::verticalNormalizedPosition() const {
@@ -64,8 +64,8 @@ float ScrollRect::verticalNormalizedPosition() const {
     float range = ScrollRange();
     if (!c || range <= 0) return 1;
     // content centre y runs from top-aligned (pos 1) to bottom-aligned (pos 0)
-    float top = (gameObject()->sizeDelta.y - c->sizeDelta.y * c->localScale.y) / 2;  // centre y at pos 1
-    float offset = c->localPosition.y - top;                                         // 0 .. range
+    float top = (gameObject()->sizeDelta.y - c->sizeDelta.y * c->localScale().y) / 2;  // centre y at pos 1
+    float offset = c->localPosition().y - top;                                         // 0 .. range
     return std::clamp(1.f - offset / range, 0.f, 1.f);
 }
 
@@ -74,8 +74,10 @@ void ScrollRect::SetVerticalNormalizedPosition(float v) {
     if (!c) return;
     v = std::clamp(v, 0.f, 1.f);
     float range = ScrollRange();
-    float top = (gameObject()->sizeDelta.y - c->sizeDelta.y * c->localScale.y) / 2;
-    c->localPosition.y = top + (1.f - v) * range;
+    float top = (gameObject()->sizeDelta.y - c->sizeDelta.y * c->localScale().y) / 2;
+    Vec3 pos = c->localPosition();
+    pos.y = top + (1.f - v) * range;
+    c->SetLocalPosition(pos);
 }
 
 void ScrollRect::ScrollBy(float canvasUnits) {

@@ -152,7 +152,7 @@ void BuildInfoPanel(engine::GameObject* canvas) {
     panel->description = TextNode(obj, "Description", {40, 0}, {260, 70}, "", 26, kDark);
     obj->AddComponent<engine::Animator>()->controller = "BoosterInfo";
     obj->AddComponent<ShowOnTrigger>();
-    obj->localScale = {0, 0, 1};  // hidden until a booster starts
+    obj->SetLocalScale({0, 0, 1});  // hidden until a booster starts
 }
 
 void BuildMusicIfMissing(engine::Runtime& rt) {

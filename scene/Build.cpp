@@ -32,7 +32,7 @@ engine::AudioClipPtr Clip(const std::string& name) {
 
 engine::GameObject* Node(engine::GameObject* parent, const std::string& name, engine::Vec2 pos, engine::Vec2 size) {
     engine::GameObject* obj = parent->scene().Create(name, parent);
-    obj->localPosition = {pos.x, pos.y, 0};
+    obj->SetLocalPosition({pos.x, pos.y, 0});
     obj->sizeDelta = size;
     return obj;
 }

@@ -186,7 +186,7 @@ void BuildLift(engine::GameObject* content, float towerBottom, Built& b) {
     // Local units are world units here; the storage point sits in the top of the storage,
     // on the lift's axis.
     engine::GameObject* boxes = Node(lift, "Boxes", {0, 0}, {0.4f, 0.6f});
-    boxes->localScale = {100, 100, 1};
+    boxes->SetLocalScale({100, 100, 1});
     engine::GameObject* storage = content->Find("Ground/Storage");
     const engine::Vec3 drop{lift->position().x, storage->position().y + 0.3f, 0};
     boxes->SetPosition(drop - BoxBehavior::kStoragePoint);

@@ -10,8 +10,15 @@ void GrowUpwards::Follow() {
     engine::GameObject& self = *gameObject();
     const float half = (self.sizeDelta.y - height_) / 2;
     if (half == 0) return;
-    self.localPosition.y += half * self.localScale.y;
-    for (int i = 0; i < self.childCount(); ++i) self.GetChild(i)->localPosition.y -= half;
+    engine::Vec3 pos = self.localPosition();
+    pos.y += half * self.localScale().y;
+    self.SetLocalPosition(pos);
+    for (int i = 0; i < self.childCount(); ++i) {
+        engine::GameObject* child = self.GetChild(i);
+        engine::Vec3 at = child->localPosition();
+        at.y -= half;
+        child->SetLocalPosition(at);
+    }
     height_ = self.sizeDelta.y;
 }
 

@@ -14,7 +14,9 @@ void LiftColumn::Update() {
     const float worldTop = top->position().y + top->CanvasSize().y / 2 / engine::kCanvasUnitsPerWorldUnit;
     const float y = (worldTop - parent->position().y) / parent->lossyScale().y;
     gameObject()->sizeDelta.y = y - bottom;
-    gameObject()->localPosition.y = (y + bottom) / 2;
+    engine::Vec3 pos = gameObject()->localPosition();
+    pos.y = (y + bottom) / 2;
+    gameObject()->SetLocalPosition(pos);
 }
 
 }  // namespace scene

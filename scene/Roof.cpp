@@ -12,8 +12,10 @@ void Roof::Follow() {
         if (root->GetChild(i)->activeSelf()) shown = i + 1;
     engine::GameObject& self = *gameObject();
     // Floor i's centre is at i * height from the first floor's; the roof sits on the top one.
-    const float top = root->localPosition.y + (static_cast<float>(shown) - 0.5f) * floorHeight;
-    self.localPosition.y = top + self.sizeDelta.y / 2;
+    const float top = root->localPosition().y + (static_cast<float>(shown) - 0.5f) * floorHeight;
+    engine::Vec3 pos = self.localPosition();
+    pos.y = top + self.sizeDelta.y / 2;
+    self.SetLocalPosition(pos);
 }
 
 }  // namespace scene

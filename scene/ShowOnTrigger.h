@@ -26,7 +26,7 @@ public:
         anim->ResetTrigger(trigger);
         engine::GameObject* o = gameObject();
         engine::Tweens::Kill(o);
-        o->localScale = {0.2f, 0.2f, 1};
+        o->SetLocalScale({0.2f, 0.2f, 1});
         auto seq = engine::Tweens::Sequence();
         engine::TweenPtr pop = engine::Tweens::Scale(o, engine::Vec3::One(), popSeconds);
         pop->SetEase(engine::Ease::OutBack);

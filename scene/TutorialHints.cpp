@@ -46,21 +46,21 @@ private:
         const float bob = 7 * std::sin(t01 * 6);
         const float dir = below ? -1.f : 1.f;
         if (auto* r = ring.get()) {
-            r->localPosition = {c.x, c.y, 0};
+            r->SetLocalPosition({c.x, c.y, 0});
             r->sizeDelta = {s.x + 18, s.y + 18};
             if (auto* image = r->GetComponent<engine::Image>()) image->color.a = 0.75f + 0.25f * std::sin(t01 * 6);
         }
         const float arrowY = c.y + dir * (s.y / 2 + 12 + kArrowH / 2 + bob);
         if (auto* a = arrow.get()) {
-            a->localPosition = {c.x, arrowY, 0};
-            a->localScale = {1, below ? -1.f : 1.f, 1};
+            a->SetLocalPosition({c.x, arrowY, 0});
+            a->SetLocalScale({1, below ? -1.f : 1.f, 1});
         }
         if (auto* b = bubble.get()) {
             // Inside the canvas, beyond the arrow's reach.
             const float half = b->sizeDelta.x / 2;
             const float x = std::clamp(c.x, -kCanvasWidth / 2 + half + 6, kCanvasWidth / 2 - half - 6);
             const float y = c.y + dir * (s.y / 2 + 12 + kArrowH + 14 + 8 + kBubbleH / 2);
-            b->localPosition = {x, y, 0};
+            b->SetLocalPosition({x, y, 0});
         }
     }
 };
@@ -131,7 +131,7 @@ engine::GameObject* ChoiceHint(engine::GameObject* root, Tutorial* tutorial) {
     engine::GameObject* hint = Node(root, "Step1", {0, 0}, {kCanvasWidth, kCanvasHeight});
     engine::Text* label = nullptr;
     engine::GameObject* bubble = Bubble(hint, "选一个产品，然后按 > 继续", 440, &label);
-    bubble->localPosition = {0, -428, 0};
+    bubble->SetLocalPosition({0, -428, 0});
     tutorial->stepDescriptionText = label;
     // The finger's tip sits at about (-12, 36) of its centre: just under the button.
     engine::GameObject* finger = Node(hint, "Finger", {182, -346}, {72, 84});
@@ -147,7 +147,9 @@ engine::GameObject* ChoiceHint(engine::GameObject* root, Tutorial* tutorial) {
 class FingerBob : public engine::Component {
 public:
     void Update() override {
-        gameObject()->localPosition.y = 6 * std::sin(static_cast<float>(engine::Time::unscaledTime()) * 6);
+        engine::Vec3 pos = gameObject()->localPosition();
+        pos.y = 6 * std::sin(static_cast<float>(engine::Time::unscaledTime()) * 6);
+        gameObject()->SetLocalPosition(pos);
     }
 };
 
@@ -193,7 +195,7 @@ void BuildTutorialHints(Built& b) {
     auto* jump = arrows->AddComponent<UIMoveScroll>();
     ButtonNode(arrows, "Up", {0, 60}, {34, 40}, "arrow_up")->AddListener(Call(jump, [](UIMoveScroll& m) { m.MoveScroll(1); }));
     engine::Button* downArrow = ButtonNode(arrows, "Down", {0, -60}, {34, 40}, "arrow_up");
-    downArrow->gameObject()->localScale = {1, -1, 1};
+    downArrow->gameObject()->SetLocalScale({1, -1, 1});
     downArrow->AddListener(Call(jump, [](UIMoveScroll& m) { m.MoveScroll(0); }));
     arrows->SetActive(false);
     tutorial->arrowsButtonsScroll = arrows;

@@ -26,9 +26,9 @@ void BoxBehavior::Start() {
     else self->sizeDelta = {self->sizeDelta.x, self->sizeDelta.x / (w / h)};
     spriteBox = image;
 
-    pointDown = {self->localPosition.x, static_cast<float>(pointPutBoxDownY), 0};
+    pointDown = {self->localPosition().x, static_cast<float>(pointPutBoxDownY), 0};
     pointLeft = {-leftPointBorder, pointDown.y, 0};
-    rightDirSignY = Sign((self->localPosition - pointDown).Normalized().y);
+    rightDirSignY = Sign((self->localPosition() - pointDown).Normalized().y);
 }
 
 void BoxBehavior::Update() {
@@ -41,7 +41,7 @@ void BoxBehavior::Update() {
 
 void BoxBehavior::Drop(float dt) {
     engine::GameObject* self = gameObject();
-    const engine::Vec3 d = self->localPosition - pointDown;
+    const engine::Vec3 d = self->localPosition() - pointDown;
     const float length = d.Magnitude();
     if (length > testDistantion) {
         if (Unit(d, length).y != static_cast<float>(rightDirSignY)) down = false;  // passed the target
@@ -50,17 +50,17 @@ void BoxBehavior::Drop(float dt) {
     } else {
         down = false;
     }
-    self->localPosition = pointDown;
+    self->SetLocalPosition(pointDown);
     left = true;
-    rightDirSignX = Sign((self->localPosition - pointLeft).Normalized().x);
+    rightDirSignX = Sign((self->localPosition() - pointLeft).Normalized().x);
 }
 
 void BoxBehavior::Conveyor(float dt) {
     engine::GameObject* self = gameObject();
-    const engine::Vec3 d = self->localPosition - pointLeft;
+    const engine::Vec3 d = self->localPosition() - pointLeft;
     const float length = d.Magnitude();
     if (length > testDistantion) {
-        if (self->localPosition.x <= static_cast<float>(packingPoint + 10) && spriteBox->sprite != spriteBasicBox) Pack();
+        if (self->localPosition().x <= static_cast<float>(packingPoint + 10) && spriteBox->sprite != spriteBasicBox) Pack();
         if (Unit(d, length).x != static_cast<float>(rightDirSignX)) left = false;
         self->Translate(engine::Vec3::Left() * boxSpeedMove * dt);
         if (left) return;
@@ -73,7 +73,7 @@ void BoxBehavior::Conveyor(float dt) {
 
 void BoxBehavior::Lift(float dt) {
     engine::GameObject* self = gameObject();
-    const engine::Vec3 d = self->localPosition - posBoxStorage;
+    const engine::Vec3 d = self->localPosition() - posBoxStorage;
     const float length = d.Magnitude();
     if (length > testDistantion) {
         if (Unit(d, length).y != static_cast<float>(rightDirSignY2)) down2 = false;
@@ -82,7 +82,7 @@ void BoxBehavior::Lift(float dt) {
     } else {
         down2 = false;
     }
-    self->localPosition = posBoxStorage;
+    self->SetLocalPosition(posBoxStorage);
     ArriveInStorage();
 }
 
@@ -99,9 +99,9 @@ void BoxBehavior::EnterLift() {
     spriteBox->sprite = spriteLifterBox;
     self->SetParent(GameManager::GM->liftForAllBoxes.get(), true);
     // Onto the lift's axis, wherever along the conveyor's end it stopped.
-    self->localPosition = {posBoxStorage.x, self->localPosition.y, 0};
+    self->SetLocalPosition({posBoxStorage.x, self->localPosition().y, 0});
     down2 = true;
-    rightDirSignY2 = Sign((self->localPosition - posBoxStorage).Normalized().y);
+    rightDirSignY2 = Sign((self->localPosition() - posBoxStorage).Normalized().y);
 }
 
 void BoxBehavior::ArriveInStorage() {

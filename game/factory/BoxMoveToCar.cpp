@@ -32,16 +32,16 @@ void CollectActiveBelow(engine::GameObject& o, std::vector<engine::Ref<engine::G
 }  // namespace
 
 void BoxMoveToCar::Start() {
-    point = gameObject()->localPosition + engine::Vec3{0, 100, 0};
+    point = gameObject()->localPosition() + engine::Vec3{0, 100, 0};
     StartCoroutine(ToCarMove());
 }
 
 engine::Routine BoxMoveToCar::ToCarMove() {
     engine::GameObject* self = gameObject();
-    while (!Same(self->localPosition, point)) {
-        engine::Vec2 at = MoveTowards({self->localPosition.x, self->localPosition.y}, {point.x, point.y},
+    while (!Same(self->localPosition(), point)) {
+        engine::Vec2 at = MoveTowards({self->localPosition().x, self->localPosition().y}, {point.x, point.y},
                                       engine::Time::deltaTime() * boxSpeedMove);
-        self->localPosition = {at.x, at.y, 0};
+        self->SetLocalPosition({at.x, at.y, 0});
         co_await engine::WaitForSeconds{0.001f};
     }
     co_await engine::WaitForSeconds{0.7f};

@@ -21,12 +21,12 @@ int Sign(float component) { return static_cast<int>(component); }
 void CarBehavior::Awake() { carAnimation = gameObject()->GetComponent<engine::Animator>(); }
 
 void CarBehavior::InvokeMove() {
-    startPoint = gameObject()->localPosition;
+    startPoint = gameObject()->localPosition();
     StartCoroutine(Move());
 }
 
 bool CarBehavior::StillOnTheWay(const engine::GameObject& target, int sign) const {
-    engine::Vec3 d = gameObject()->localPosition - target.localPosition;
+    engine::Vec3 d = gameObject()->localPosition() - target.localPosition();
     // A truck off the line along its axis gets sign 0 and counts as arrived at once.
     return d.Magnitude() > testDistantion && d.Normalized().x == static_cast<float>(sign);
 }
@@ -37,7 +37,7 @@ void CarBehavior::Drive() {
 
 engine::Routine CarBehavior::Move() {
     carAnimation->SetEnabled(false);
-    const int signIn = Sign((gameObject()->localPosition - pointLeft->localPosition).Normalized().x);
+    const int signIn = Sign((gameObject()->localPosition() - pointLeft->localPosition()).Normalized().x);
     while (StillOnTheWay(*pointLeft, signIn)) {
         Drive();
         co_await engine::WaitForSeconds{0.001f};
@@ -48,19 +48,19 @@ engine::Routine CarBehavior::Move() {
 
     carAnimation->SetEnabled(true);
     // The same direction as on the way in.
-    const int signOut = Sign((gameObject()->localPosition - pointRight->localPosition).Normalized().x);
+    const int signOut = Sign((gameObject()->localPosition() - pointRight->localPosition()).Normalized().x);
     while (StillOnTheWay(*pointRight, signOut)) {
         Drive();
         co_await engine::WaitForSeconds{0.001f};
     }
-    gameObject()->localPosition = startPoint;
+    gameObject()->SetLocalPosition(startPoint);
     carArrivalTime->SetEnabled(true);
 }
 
 // At the dock, all in one frame.
 void CarBehavior::Unload() {
     engine::GameObject* self = gameObject();
-    self->localPosition = pointLeft->localPosition;  // a truck that passed the dock stops on it
+    self->SetLocalPosition(pointLeft->localPosition());  // a truck that passed the dock stops on it
     carAnimation->SetEnabled(false);
     managerAnim->Play("Manager");
 

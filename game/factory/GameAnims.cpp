@@ -9,8 +9,8 @@ void GameAnims::moveLabelAnimation(const engine::Prefab& prefab, engine::GameObj
                                    engine::Vec3 startPos, engine::Vec3 endPos, float time,
                                    std::function<void()> callback) {
     engine::GameObject* copy = parent->scene().Instantiate(prefab, parent);
-    copy->localScale = {0, 0, 0};
-    copy->localPosition = startPos;
+    copy->SetLocalScale({0, 0, 0});
+    copy->SetLocalPosition(startPos);
     copy->SetActive(true);
 
     engine::Ref<engine::GameObject> flying(copy);

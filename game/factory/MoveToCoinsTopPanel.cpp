@@ -33,7 +33,7 @@ void MoveToCoinsTopPanel::CallAnimationClose() {
     buttonClosePanelReward->interactable = false;
     engine::Ref<MoveToCoinsTopPanel> self(this);
     GameAnims::moveLabelAnimation(coinTemplate, parentForFly.get(), imageCoinIncrease.get(),
-                                  startFlyPoint->localPosition, pointFly->localPosition, 1, [self] {
+                                  startFlyPoint->localPosition(), pointFly->localPosition(), 1, [self] {
                                       if (auto* panel = self.get()) panel->ArrivalEndPoint();
                                   });
     ForEachActive(*panelReward->gameObject(), [](engine::GameObject& o) {

@@ -22,7 +22,7 @@ void PickupFlight::OnEnable() {
     const float x = Rng().Range(200 * s, 400 * s);
     const float y = randomSign * flightArea.y - randomSign * kEdgeInset;
     OnSpawnPoint(y);
-    gameObject()->localPosition = {x, y, 0};
+    gameObject()->SetLocalPosition({x, y, 0});
     oldPos = endPos = {x, y};
     StartCoroutine(PickDestination());
 }

@@ -21,5 +21,5 @@ void UISetFloors::ChangeUIFloors() {
     sizeAllFloors = {kTowerWidth, sizeFloor * static_cast<float>(count)};
     gameObject()->parent()->sizeDelta = sizeAllFloors;
     contentScroll->sizeDelta = {0, sizeAllFloors.y + kContentExtra};
-    for (int i = 0; i < count; ++i) gameObject()->GetChild(i)->localPosition = {0, sizeFloor * static_cast<float>(i), 0};
+    for (int i = 0; i < count; ++i) gameObject()->GetChild(i)->SetLocalPosition({0, sizeFloor * static_cast<float>(i), 0});
 }

@@ -81,7 +81,7 @@ void Tutorial::OnClick_Next_ShowStepDescriptionAndSendFBEvent() {
         if (finger) {
             finger->SetActive(false);
             // Over the finish button, which sits in the middle.
-            finger->localPosition = {0, finger->localPosition.y, 0};
+            finger->SetLocalPosition({0, finger->localPosition().y, 0});
         }
         stepDescriptionText->text = "选择一个风格，按下确认按钮完成选择";
         Invoke([this] { ActiveFinger(); }, kFingerDelay);

@@ -118,7 +118,15 @@ bool App::OpenWindow(std::string& error) {
     Uint32 rflags = SDL_RENDERER_TARGETTEXTURE | (offscreen_ ? 0 : SDL_RENDERER_PRESENTVSYNC);
     // Screenshots use SDL's own software renderer (unless SDL_RENDER_DRIVER says
     // otherwise): the same pixels on every machine, and no GPU driver is loaded.
-    if (!offscreen_ || SDL_getenv("SDL_RENDER_DRIVER")) sdl_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_ACCELERATED);
+    if ((!offscreen_ && o_.renderer != "software") || SDL_getenv("SDL_RENDER_DRIVER"))
+        sdl_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_ACCELERATED);
+    // A GL driver that rasterises on the CPU repaints every pixel every frame; SDL's
+    // own renderer keeps the picture, so only what changed is drawn again.
+    if (sdl_ && !offscreen_ && o_.renderer == "auto" && IsSoftwareRasteriser(GlRendererName(sdl_))) {
+        SDL_DestroyRenderer(sdl_);
+        sdl_ = nullptr;
+    }
+    if (!sdl_ && !offscreen_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // straight to the window, no GL in between
     if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_SOFTWARE);
     if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl_) {
@@ -188,6 +196,7 @@ bool App::Init(int& code) {
         return false;
     }
     renderer_ = std::make_unique<Renderer>(sdl_, *text_);
+    partial_ = !offscreen_ && renderer_->software() && !drawAll_;
     if (o_.fps || (kDebugBuild && !offscreen_)) fps_ = std::make_unique<FPSDisplay>();
 
     // Scripts, screenshots and benchmarks run on the fake clock so they repeat; play
@@ -258,9 +267,13 @@ void App::HandleEvent(const SDL_Event& e) {
     auto canvasAt = [this](int x, int y) { return viewport_.WindowToCanvas(static_cast<float>(x), static_cast<float>(y)); };
     switch (e.type) {
         case SDL_QUIT: closed_ = true; break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: damage_.Invalidate(); break;
         case SDL_WINDOWEVENT:
             if (offscreen_) break;
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+            // A new size is a new window surface: nothing of the old picture is kept.
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) damage_.Invalidate();
             windowPause_.Handle(e.window);
             break;
         case SDL_KEYDOWN:
@@ -306,9 +319,10 @@ void App::Render() {
         if (!drawAll_) culler_.Cull(list_);
         if (fps_) fps_->Draw(session_->runtime(), list_);
     }
-    renderer_->BeginFrame(kLetterbox);
-    renderer_->Submit(list_);
-    renderer_->EndFrame();
+    ++redraws_.frames;
+    if (renderer_->DrawFrame(list_, kLetterbox, partial_ ? &damage_ : nullptr, viewport_.pixelWidth(), viewport_.pixelHeight()))
+        ++redraws_.whole;
+    redraws_.rects += static_cast<int>(renderer_->lastRects());
     if (!target_) SDL_RenderPresent(sdl_);
 }
 
@@ -438,8 +452,11 @@ int App::Bench() {
         }
         emptyCpu = ProcessCpuSeconds() - proc0;
     }
+    damage_.Invalidate();  // the empty frames painted over the game's picture
     nextFrame_ = 0;
     double stepCpu = 0, drawCpu = 0, procCpu = 0, pixels = 0;
+    redraws_ = {};
+    renderer_->TakePixelsFilled();
     std::uint64_t start = SDL_GetPerformanceCounter();
     double proc0 = ProcessCpuSeconds();
     engine::DrawList::Stats last;
@@ -452,7 +469,7 @@ int App::Bench() {
         stepCpu += t1 - t0;
         drawCpu += t2 - t1;
         last = list_.stats;
-        pixels += engine::PixelsDrawn(list_);
+        pixels += renderer_->TakePixelsFilled();
         Pace();
     }
     procCpu = ProcessCpuSeconds() - proc0;
@@ -460,6 +477,13 @@ int App::Bench() {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl_, &info);
     const double screen = static_cast<double>(viewport_.pixelWidth()) * viewport_.pixelHeight();
+    char redrawText[160];
+    if (partial_)
+        std::snprintf(redrawText, sizeof redrawText, "only what changed: %d of %d frames whole, %.1f rects a partial frame",
+                      redraws_.whole, redraws_.frames,
+                      redraws_.frames > redraws_.whole ? double(redraws_.rects) / (redraws_.frames - redraws_.whole) : 0.0);
+    else
+        std::snprintf(redrawText, sizeof redrawText, "every frame whole");
     std::printf(
         "bench: %d frames, %s, renderer %s, %dx%d px\n"
         "  cpu per frame: %.3f ms in all (process), game step %.3f ms, draw+present %.3f ms (main thread)\n"
@@ -467,11 +491,12 @@ int App::Bench() {
         "  wall per frame: %.3f ms (%.1f frames/s)\n"
         "  drawn per frame: %d objects visited, %d images, %d labels, %d particle effects, %d culled, %d hidden\n"
         "  pixels filled per frame: %.2f screens\n"
+        "  redraws: %s\n"
         "  sound: %s\n",
         n, o_.noDraw ? "drawing nothing" : "drawing the scene", info.name, viewport_.pixelWidth(),
         viewport_.pixelHeight(), procCpu * 1000 / n, stepCpu * 1000 / n, drawCpu * 1000 / n, emptyCpu * 1000 / n,
         emptyCpu > 0 ? procCpu / emptyCpu : 0, wall * 1000 / n, n / wall, last.objects, last.images, last.texts,
-        last.particles, last.culled, culler_.dropped(), screen > 0 ? pixels / n / screen : 0,
+        last.particles, last.culled, culler_.dropped(), screen > 0 ? pixels / n / screen : 0, redrawText,
         audio_->open() ? SDL_GetCurrentAudioDriver() : "off");
     // ZV_BENCH_TOP=N: the N objects that filled the most pixels in the last frame.
     if (const char* top = SDL_getenv("ZV_BENCH_TOP")) {

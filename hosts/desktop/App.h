@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/DrawCull.h"
+#include "engine/DrawDamage.h"
 #include "hosts/desktop/FpsDisplay.h"
 #include "engine/DrawList.h"
 #include "hosts/desktop/Options.h"
@@ -74,6 +75,13 @@ private:
     engine::DrawList list_;
     engine::DrawCuller culler_;
     bool drawAll_ = false;
+    // With SDL's software renderer the window keeps its picture between presents, so
+    // a frame redraws only what changed since the last one.
+    bool partial_ = false;
+    engine::DrawDamage damage_;
+    struct RedrawStats {
+        int frames = 0, whole = 0, rects = 0;
+    } redraws_;
     std::shared_ptr<SdlAudioOut> audio_;
     std::unique_ptr<host::Session> session_;
     std::unique_ptr<PointerRouter> router_;

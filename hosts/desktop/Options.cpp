@@ -50,6 +50,11 @@ std::unique_ptr<CLI::App> MakeParser(Options& o) {
     app->add_option("--bench-frames", o.benchFrames, "Run N frames at 60 per second and print the CPU time per frame, beside N frames of an empty window")
         ->check(host::Count(1, host::kMaxFrames));
     app->add_flag("--no-draw", o.noDraw, "With --bench-frames: run the game but present empty frames");
+    app->add_option("--renderer", o.renderer,
+                    "How the window draws: gpu (OpenGL or another accelerated renderer), software (SDL's own, "
+                    "redrawing only what changed) or auto (gpu, unless the driver is itself a software rasteriser)")
+        ->check(CLI::IsMember({"auto", "gpu", "software"}))
+        ->capture_default_str();
     app->add_flag("--preview-video", o.previewVideo, "Show the rewarded-video overlay once at start (to try it)");
     return app;
 }

@@ -24,6 +24,7 @@ struct Options {
     bool previewVideo = false;    // shows the rewarded-video overlay once at start
     bool mute = false;
     bool fps = false;             // frame counter (always on in debug builds)
+    std::string renderer = "auto";  // auto, gpu or software (see --renderer)
 };
 
 // Parses argv[1..]; false with a one-line message in `error` on a bad command line.

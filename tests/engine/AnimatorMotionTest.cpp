@@ -17,20 +17,20 @@ struct Rig {
     Animator* a = nullptr;
     Rig() {
         o = rt.scene().Create("Arrow");
-        o->localPosition = {10, 20, 0};
-        o->localScale = {2, 2, 1};
+        o->SetLocalPosition({10, 20, 0});
+        o->SetLocalScale({2, 2, 1});
         o->sizeDelta = {60, 60};
         a = o->AddComponent<Animator>();
         a->busy = false;
     }
     // The largest distance from the object's own place and scale over a second.
     void Run(float seconds, float& maxBob, float& maxScale, float& minScale) {
-        maxBob = 0, maxScale = o->localScale.x / 2, minScale = maxScale;  // from where it starts
+        maxBob = 0, maxScale = o->localScale().x / 2, minScale = maxScale;  // from where it starts
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
             rt.Step(1.f / 60);
-            maxBob = std::max(maxBob, std::abs(o->localPosition.y - 20));
-            maxScale = std::max(maxScale, o->localScale.x / 2);
-            minScale = std::min(minScale, o->localScale.x / 2);
+            maxBob = std::max(maxBob, std::abs(o->localPosition().y - 20));
+            maxScale = std::max(maxScale, o->localScale().x / 2);
+            minScale = std::min(minScale, o->localScale().x / 2);
         }
     }
 };
@@ -57,12 +57,12 @@ TEST(AnimatorMotion, StatesMoveTheirObjectAsTheirMotionSays) {
         EXPECT_NEAR(bob, c.bob, 0.02f * std::max(1.f, c.bob)) << c.name;
         EXPECT_NEAR(high, c.scaleHigh, 0.02f) << c.name;
         EXPECT_NEAR(low, c.scaleLow, 0.02f) << c.name;
-        EXPECT_EQ(r.o->localPosition.x, 10) << c.name;
+        EXPECT_EQ(r.o->localPosition().x, 10) << c.name;
         // Disabled, the object is back where and as big as it was.
         r.a->SetEnabled(false);
-        EXPECT_FLOAT_EQ(r.o->localPosition.y, 20) << c.name;
-        EXPECT_FLOAT_EQ(r.o->localScale.x, 2) << c.name;
-        EXPECT_FLOAT_EQ(r.o->localScale.y, 2) << c.name;
+        EXPECT_FLOAT_EQ(r.o->localPosition().y, 20) << c.name;
+        EXPECT_FLOAT_EQ(r.o->localScale().x, 2) << c.name;
+        EXPECT_FLOAT_EQ(r.o->localScale().y, 2) << c.name;
     }
 }
 
@@ -73,11 +73,11 @@ TEST(AnimatorMotion, TheEntryStatePlaysWhenEnabled) {
     r.a->SetEnabled(false);
     r.rt.Boot();
     r.rt.Step(0.2f);
-    EXPECT_FLOAT_EQ(r.o->localScale.x, 2);  // disabled: still
+    EXPECT_FLOAT_EQ(r.o->localScale().x, 2);  // disabled: still
     r.a->SetEnabled(true);
     EXPECT_EQ(r.a->currentState(), "Pulse");
     r.rt.Step(0.2f);
-    EXPECT_GT(r.o->localScale.x, 2.05f);
+    EXPECT_GT(r.o->localScale().x, 2.05f);
 }
 
 TEST(AnimatorMotion, APlaceSetByOthersIsKeptUnderTheMotion) {
@@ -86,11 +86,11 @@ TEST(AnimatorMotion, APlaceSetByOthersIsKeptUnderTheMotion) {
     r.rt.Boot();
     r.a->Play("Bob");
     r.rt.Step(0.2f);
-    r.o->localPosition.y = 100;  // a tween moves it
+    r.o->SetLocalPosition({r.o->localPosition().x, 100, r.o->localPosition().z});  // a tween moves it
     for (int i = 0; i < 600; ++i) r.rt.Step(1.f / 60);
-    EXPECT_NEAR(r.o->localPosition.y, 100, 4.01f);
+    EXPECT_NEAR(r.o->localPosition().y, 100, 4.01f);
     r.a->SetEnabled(false);
-    EXPECT_FLOAT_EQ(r.o->localPosition.y, 100);
+    EXPECT_FLOAT_EQ(r.o->localPosition().y, 100);
 }
 
 TEST(AnimatorMotion, AHeldButtonPlaysPressedAndNormalOnItsAnimator) {
@@ -105,10 +105,10 @@ TEST(AnimatorMotion, AHeldButtonPlaysPressedAndNormalOnItsAnimator) {
     r.rt.Step(1.f / 60);
     r.rt.Step(1.f / 60);
     EXPECT_EQ(r.a->currentState(), "Pressed");
-    EXPECT_NEAR(r.o->localScale.x, 1.8f, 1e-4f);
+    EXPECT_NEAR(r.o->localScale().x, 1.8f, 1e-4f);
     r.rt.QueuePointerUp(centre);
     r.rt.Step(1.f / 60);
     r.rt.Step(1.f / 60);
     EXPECT_EQ(r.a->currentState(), "Normal");
-    EXPECT_NEAR(r.o->localScale.x, 2, 1e-4f);
+    EXPECT_NEAR(r.o->localScale().x, 2, 1e-4f);
 }

@@ -46,9 +46,9 @@ TEST(ScrollRect, NormalisedPositionMapsOntoTheContent) {
     content->sizeDelta = {480, 1600};
     scroll->content = content;
     scroll->SetVerticalNormalizedPosition(1);  // top of the content at the top of the view
-    EXPECT_FLOAT_EQ(content->localPosition.y + 800, 300);
+    EXPECT_FLOAT_EQ(content->localPosition().y + 800, 300);
     scroll->SetVerticalNormalizedPosition(0);  // bottom at the bottom
-    EXPECT_FLOAT_EQ(content->localPosition.y - 800, -300);
+    EXPECT_FLOAT_EQ(content->localPosition().y - 800, -300);
     scroll->ScrollBy(250);  // looking 250 units higher
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0.25f);
     scroll->ScrollBy(1e6f);

@@ -30,7 +30,7 @@ class DrawListTest : public ::testing::Test {
 protected:
     GameObject* Box(const char* name, GameObject* parent, Vec2 at, Vec2 size) {
         GameObject* o = rt_.scene().Create(name, parent);
-        o->localPosition = {at.x, at.y, 0};
+        o->SetLocalPosition({at.x, at.y, 0});
         o->sizeDelta = size;
         return o;
     }
@@ -73,7 +73,7 @@ TEST_F(DrawListTest, SceneOrderParentsFirstInactiveLeftOutPathsKept) {
     GameObject* canvas = Box("Canvas", nullptr, {0, 0}, {540, 960});
     ImageOn(canvas);
     GameObject* panel = Box("Panel", canvas, {100, 0}, {200, 100});
-    panel->localScale = {2, 1, 1};
+    panel->SetLocalScale({2, 1, 1});
     ImageOn(panel);
     GameObject* child = Box("Child", panel, {10, 20}, {20, 20});
     ImageOn(child)->color = {1, 0, 0, 0.5f};
@@ -232,7 +232,7 @@ TEST_F(DrawListTest, MasksClipTheirChildrenAndCullWhatFallsOutside) {
 
 TEST_F(DrawListTest, TextRunsCarryWhatAHostNeedsToLayThemOut) {
     GameObject* o = Box("Label", nullptr, {0, 0}, {200, 50});
-    o->localScale = {1.5f, 1.5f, 1};
+    o->SetLocalScale({1.5f, 1.5f, 1});
     auto* t = o->AddComponent<Text>();
     t->text = "选择产品";
     t->fontSize = 30;
@@ -254,7 +254,7 @@ TEST_F(DrawListTest, TextRunsCarryWhatAHostNeedsToLayThemOut) {
     EXPECT_TRUE(r.bold);
     ExpectRect(r.rect, 540 - 300, 960 - 75, 600, 150, "box");
     // A scale between eighths lays out at the nearest eighth and stretches the rest.
-    o->localScale = {1.3f, 1.3f, 1};
+    o->SetLocalScale({1.3f, 1.3f, 1});
     Build();
     EXPECT_EQ(list_.texts[0].pixelSize, 75);  // 30 x 2 x 1.25
     EXPECT_NEAR(list_.texts[0].drawScale, 1.3f / 1.25f, 1e-5);
@@ -276,8 +276,8 @@ TEST_F(DrawListTest, AnAnimatorMovesTheObjectAndTheListDrawsItThere) {
     rt_.Step(0.1f);
     Build();
     // The pose is in the object's transform, and the list draws the transform.
-    EXPECT_NE(o->localPosition.y, 0.f);
-    EXPECT_FLOAT_EQ(CmdsOf(o)[0]->rect.y + CmdsOf(o)[0]->rect.h / 2, 960 - 2 * o->localPosition.y);
+    EXPECT_NE(o->localPosition().y, 0.f);
+    EXPECT_FLOAT_EQ(CmdsOf(o)[0]->rect.y + CmdsOf(o)[0]->rect.h / 2, 960 - 2 * o->localPosition().y);
 }
 
 TEST_F(DrawListTest, ParticleStandInsDrawOnlyWhilePlaying) {

@@ -49,10 +49,10 @@ TEST(SceneRoot, SetParentNullMakesItTopLevelWithoutFreeingIt) {
     Runtime rt;
     std::vector<std::string> log;
     GameObject* panel = rt.scene().Create("Panel");
-    panel->localPosition = {100, 50, 0};
-    panel->localScale = {2, 2, 1};
+    panel->SetLocalPosition({100, 50, 0});
+    panel->SetLocalScale({2, 2, 1});
     GameObject* badge = Tallied(rt, "Badge", log, panel);
-    badge->localPosition = {10, 0, 0};
+    badge->SetLocalPosition({10, 0, 0});
     rt.Boot();
     const Vec3 world = badge->position();
     Ref<GameObject> ref(badge);
@@ -60,7 +60,7 @@ TEST(SceneRoot, SetParentNullMakesItTopLevelWithoutFreeingIt) {
     EXPECT_EQ(badge->parent(), nullptr);
     EXPECT_EQ(rt.scene().Find("Badge"), badge);
     ExpectNear(badge->position(), world, "world position kept");
-    EXPECT_FLOAT_EQ(badge->localScale.x, 2);
+    EXPECT_FLOAT_EQ(badge->localScale().x, 2);
     rt.Step(kDt);
     rt.Step(kDt);
     EXPECT_EQ(ref.get(), badge);  // still alive frames later, and still updated
@@ -68,7 +68,7 @@ TEST(SceneRoot, SetParentNullMakesItTopLevelWithoutFreeingIt) {
     // Back under the panel, at the same world position.
     badge->SetParent(panel);
     ExpectNear(badge->position(), world, "back under the panel");
-    EXPECT_FLOAT_EQ(badge->localScale.x, 1);
+    EXPECT_FLOAT_EQ(badge->localScale().x, 1);
     rt.scene().Destroy(badge);
     EXPECT_EQ(ref.get(), badge);  // freed only at the end of the frame
     rt.Step(kDt);

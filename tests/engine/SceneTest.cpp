@@ -117,12 +117,12 @@ TEST(Scene, WeakReferenceReadsNullAfterEndOfFrameDestruction) {
 TEST(Scene, TemplateCopyUnderParentKeepsLocalPlacement) {
     Runtime rt;
     GameObject* parent = rt.scene().Create("Parent");
-    parent->localPosition = {100, 50, 0};
-    parent->localScale = {2, 2, 1};
+    parent->SetLocalPosition({100, 50, 0});
+    parent->SetLocalScale({2, 2, 1});
     std::vector<std::string> log;
     Prefab box{"Box", [&](GameObject* p) {
                    GameObject* o = rt.scene().Create("Box", p);
-                   o->localPosition = {10, -30, 0};
+                   o->SetLocalPosition({10, -30, 0});
                    o->sizeDelta = {40, 30};
                    o->AddComponent<Journal>(&log, "box");
                    return o;
@@ -131,7 +131,7 @@ TEST(Scene, TemplateCopyUnderParentKeepsLocalPlacement) {
     GameObject* copy = rt.scene().Instantiate(box, parent);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->parent(), parent);
-    EXPECT_EQ(copy->localPosition, (Vec3{10, -30, 0}));
+    EXPECT_EQ(copy->localPosition(), (Vec3{10, -30, 0}));
     // World = parent + parent scale * local, in world units (canvas / 100).
     EXPECT_NEAR(copy->position().x, (100 + 2 * 10) / 100.f, 1e-6);
     EXPECT_NEAR(copy->position().y, (50 - 2 * 30) / 100.f, 1e-6);
@@ -143,18 +143,18 @@ TEST(Scene, TransformsTranslateInWorldUnitsAndReparentKeepsWorldPosition) {
     Runtime rt;
     GameObject* root = rt.scene().Create("Root");
     GameObject* a = rt.scene().Create("A", root);
-    a->localScale = {0.5f, 0.5f, 1};
+    a->SetLocalScale({0.5f, 0.5f, 1});
     GameObject* box = rt.scene().Create("Box", a);
     box->Translate({1, 0, 0});  // one world unit = 100 canvas units = 200 units inside A
-    EXPECT_NEAR(box->localPosition.x, 200, 1e-4);
+    EXPECT_NEAR(box->localPosition().x, 200, 1e-4);
     GameObject* b = rt.scene().Create("B", root);
-    b->localPosition = {-50, 20, 0};
+    b->SetLocalPosition({-50, 20, 0});
     Vec3 before = box->position();
     box->SetParent(b);
     EXPECT_NEAR(box->position().x, before.x, 1e-6);
     EXPECT_NEAR(box->position().y, before.y, 1e-6);
-    EXPECT_NEAR(box->localPosition.x, 150, 1e-4);
-    EXPECT_NEAR(box->localScale.x, 0.5f, 1e-6);  // world scale kept
+    EXPECT_NEAR(box->localPosition().x, 150, 1e-4);
+    EXPECT_NEAR(box->localScale().x, 0.5f, 1e-6);  // world scale kept
     EXPECT_EQ(rt.scene().Find("Root/B/Box"), box);
     EXPECT_EQ(box->Path(), "Root/B/Box");
     EXPECT_EQ(root->Find("A/Box"), nullptr);

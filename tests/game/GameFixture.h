@@ -60,7 +60,7 @@ inline engine::SpritePtr Sprite1(const std::string& name, int w = 1, int h = 1) 
 
 inline engine::GameObject* At(engine::Scene& s, engine::GameObject* parent, const std::string& name, engine::Vec2 pos) {
     engine::GameObject* o = s.Create(name, parent);
-    o->localPosition = {pos.x, pos.y, 0};
+    o->SetLocalPosition({pos.x, pos.y, 0});
     return o;
 }
 
@@ -161,7 +161,7 @@ struct MiniGame {
         With<UISetFloors>(floors);
         // Floor 0's conveyor ends at world (-2.304, -0.3); the storage point is 1.7 below.
         lift = At(s, canvas, "LiftBoxes", {-250 + 44, -30 - 170 + 1600});
-        lift->localScale = {100, 100, 1};
+        lift->SetLocalScale({100, 100, 1});
         gm->liftForAllBoxes = lift;
         ud->GlowClock = Upgradeable(canvas, "运货");
 
@@ -322,7 +322,7 @@ struct MiniGame {
         wmb->wall = With<engine::Image>(wall);
         // The line's objects sit in the floor's space, as in the scene.
         engine::GameObject* line = Child(s, wall, "Line");
-        line->localPosition = {0, 0, 0};
+        line->SetLocalPosition({0, 0, 0});
         engine::GameObject* belt = Child(s, line, "Belt");
         wmb->machineryHorizontalLine = With<engine::Animator>(belt);
         engine::GameObject* packer = Child(s, line, "Packer");

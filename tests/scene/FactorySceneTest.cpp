@@ -88,8 +88,8 @@ TEST(FactoryScene, EveryFloorsConveyorEndsBesideTheLiftWhichEndsInTheStorage) {
 TEST(FactoryScene, TheTrucksStartDockAndEndLieOnOneLineInItsDirectionOfTravel) {
     Scene s;
     auto* truck = s.At("Canvas/Game/Content/Ground/Car")->GetComponent<CarBehavior>();
-    const engine::Vec3 start = truck->gameObject()->localPosition;
-    const engine::Vec3 dock = truck->pointLeft->localPosition, end = truck->pointRight->localPosition;
+    const engine::Vec3 start = truck->gameObject()->localPosition();
+    const engine::Vec3 dock = truck->pointLeft->localPosition(), end = truck->pointRight->localPosition();
     EXPECT_EQ(start.y, dock.y);
     EXPECT_EQ(dock.y, end.y);
     EXPECT_GT(truck->carSpeedMove, 0);  // along +x, its own right axis

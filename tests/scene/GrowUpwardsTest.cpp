@@ -14,10 +14,10 @@ float Bottom(const engine::GameObject& o) { return o.CanvasCentre().y - o.Canvas
 TEST(GrowUpwards, KeepsTheBottomEdgeAndTheChildrensDistanceFromIt) {
     engine::Runtime rt;
     engine::GameObject* content = rt.scene().Create("Content");
-    content->localPosition = {5, 40, 0};
+    content->SetLocalPosition({5, 40, 0});
     content->sizeDelta = {300, 1000};
     engine::GameObject* child = rt.scene().Create("Child", content);
-    child->localPosition = {7, -420, 0};
+    child->SetLocalPosition({7, -420, 0});
     content->AddComponent<scene::GrowUpwards>();
     rt.Boot();
     const float bottom = Bottom(*content), above = child->CanvasCentre().y - bottom;

@@ -85,7 +85,7 @@ TEST(TutorialHints, EachHintFramesAndPointsAtTheControlItAsksForAndLeavesItPress
         const engine::GameObject* arrow = hint->GetChild(1);
         EXPECT_NEAR(arrow->CanvasCentre().x, c.x, 0.01f);
         EXPECT_EQ(arrow->CanvasCentre().y < c.y, t.below);
-        EXPECT_EQ(arrow->localScale.y < 0, t.below);
+        EXPECT_EQ(arrow->localScale().y < 0, t.below);
         // The text is on the canvas.
         const engine::GameObject* bubble = hint->GetChild(2);
         EXPECT_LE(std::abs(bubble->CanvasCentre().x) + bubble->CanvasSize().x / 2, scene::kCanvasWidth / 2);

@@ -25,7 +25,7 @@ std::vector<Sample> Ride(Factory& f, BoxBehavior* box, float dt = 1.f / 60, int 
     for (int i = 0; i < frames && obj && !obj->IsDestroyed(); ++i) {
         f.Frames(1, dt);
         if (!obj || obj->IsDestroyed()) break;
-        samples.push_back({obj->localPosition, box->spriteBox->spriteName(), obj->parent(), box->boxSpeedMove, obj->sizeDelta,
+        samples.push_back({obj->localPosition(), box->spriteBox->spriteName(), obj->parent(), box->boxSpeedMove, obj->sizeDelta,
                            box->pointDown, box->rightDirSignY, box->rightDirSignX, box->rightDirSignY2});
     }
     return samples;
@@ -53,8 +53,8 @@ TEST(BoxBehavior, ADropThatPassesItsTargetEndsOnIt) {
     Factory f;
     f.Frames(1);
     BoxBehavior* box = f.OneBox();
-    EXPECT_NEAR(box->gameObject()->localPosition.x, 55, 1e-4f);  // 0.05 right and 0.3 below the machine
-    EXPECT_NEAR(box->gameObject()->localPosition.y, -20, 1e-4f);
+    EXPECT_NEAR(box->gameObject()->localPosition().x, 55, 1e-4f);  // 0.05 right and 0.3 below the machine
+    EXPECT_NEAR(box->gameObject()->localPosition().y, -20, 1e-4f);
     auto samples = Ride(f, box, 0.1f, 2);  // 15 units a frame: -20, -35 (passed), then put back
     ASSERT_EQ(samples.size(), 2u);
     EXPECT_NEAR(samples[0].local.y, -35, 1e-3f);
@@ -125,7 +125,7 @@ TEST(BoxBehavior, ArrivalPutsTheBoxOnTheStorageAndAddsItsValue) {
     std::vector<engine::Vec3> arrivals;
     fixture::AddProbe(f.rt, [&] {
         for (auto& child : f.lift->children())
-            if (child->IsDestroyed()) arrivals.push_back(child->localPosition);
+            if (child->IsDestroyed()) arrivals.push_back(child->localPosition());
     });
     const double costs[] = {10, 20, 30};
     for (double cost : costs) {
@@ -150,7 +150,7 @@ TEST(BoxBehavior, ACoarseFrameOnTheLiftEndsExactlyOnTheStorage) {
     std::vector<engine::Vec3> arrivals;
     fixture::AddProbe(f.rt, [&] {
         for (auto& child : f.lift->children())
-            if (child->IsDestroyed()) arrivals.push_back(child->localPosition);
+            if (child->IsDestroyed()) arrivals.push_back(child->localPosition());
     });
     engine::Ref<engine::GameObject> obj(box->gameObject());
     while (obj && obj->parent() != f.lift) f.Frames(1);
@@ -168,7 +168,7 @@ TEST(Pul, HoldsEightyIdleCopiesAndHandsOutTheFirstInactiveOne) {
     EXPECT_EQ(pool->rootSpawn.get(), f.Machine(1)->rootBoxesSapwn.get());
     for (auto& o : pool->objects) EXPECT_FALSE(o->activeSelf());
     f.Frames(60);
-    for (auto& o : pool->objects) EXPECT_EQ(o->localPosition, (engine::Vec3{0, 0, 0}));  // idle copies never run
+    for (auto& o : pool->objects) EXPECT_EQ(o->localPosition(), (engine::Vec3{0, 0, 0}));  // idle copies never run
     engine::GameObject* first = pool->GetObject();
     EXPECT_EQ(first, pool->objects[0].get());
     EXPECT_TRUE(first->activeSelf());

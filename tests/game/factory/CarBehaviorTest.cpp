@@ -47,7 +47,7 @@ TEST(CarBehavior, TheTruckPaysTheWholeStorageAsCoinsAndExperience) {
     EXPECT_FALSE(r.Label()->GetChild(1)->activeSelf());
     EXPECT_EQ(r.rt.store().GetString("Save").substr(0, 8), "60=0=0=1");  // the coin change saved
     EXPECT_EQ(r.car->managerAnim->currentState(), "Manager");
-    EXPECT_EQ(r.Truck()->localPosition, r.car->pointLeft->localPosition);
+    EXPECT_EQ(r.Truck()->localPosition(), r.car->pointLeft->localPosition());
 }
 
 TEST(CarBehavior, AnEmptyStorageStillMakesTheTripAndPaysNothing) {
@@ -59,7 +59,7 @@ TEST(CarBehavior, AnEmptyStorageStillMakesTheTripAndPaysNothing) {
     EXPECT_EQ(r.Label()->GetComponent<BoxMoveToCar>()->textIncome->text, "+0");
     r.Frames(200);
     EXPECT_TRUE(r.sm->carArrivalTime->enabled());  // back, counting again
-    EXPECT_EQ(r.Truck()->localPosition, r.car->startPoint);
+    EXPECT_EQ(r.Truck()->localPosition(), r.car->startPoint);
 }
 
 TEST(CarBehavior, TheProfitBoostTriplesThePayoutShowsTheBadgeAndKeepsTheRate) {
@@ -88,24 +88,24 @@ TEST(CarBehavior, TheSpeedBoostHalvesCountdownAndDriveAndDoublesTheRate) {
 
 TEST(CarBehavior, ATruckThatWouldPassTheDockStopsOnItThenLeavesAndReturnsToItsStart) {
     Road r({5});
-    const engine::Vec3 start = r.Truck()->localPosition;
+    const engine::Vec3 start = r.Truck()->localPosition();
     r.UntilPayout(0.1f);  // 40 units a step: 460 is no multiple
-    EXPECT_EQ(r.Truck()->localPosition, r.car->pointLeft->localPosition);
+    EXPECT_EQ(r.Truck()->localPosition(), r.car->pointLeft->localPosition());
     EXPECT_FALSE(r.car->carAnimation->enabled());
     r.Frames(5, 0.1f);  // the half-second stop
     EXPECT_TRUE(r.car->carAnimation->enabled());
-    EXPECT_GT(r.Truck()->localPosition.x, r.car->pointLeft->localPosition.x);
+    EXPECT_GT(r.Truck()->localPosition().x, r.car->pointLeft->localPosition().x);
     r.Frames(20, 0.1f);
-    EXPECT_EQ(r.Truck()->localPosition, start);
+    EXPECT_EQ(r.Truck()->localPosition(), start);
     EXPECT_TRUE(r.sm->carArrivalTime->enabled());
 }
 
 TEST(CarBehavior, ATruckOffTheLineOfItsPointsCountsAsArrivedAtOnce) {
     Road r({7});
-    r.Truck()->localPosition.y += 3;
+    r.Truck()->SetLocalPosition(r.Truck()->localPosition() + engine::Vec3{0, 3, 0});
     r.Frames(300);
     EXPECT_EQ(r.gm->coins, 7);  // paid where it stood, in the frame it set off
-    EXPECT_EQ(r.Truck()->localPosition, r.car->pointLeft->localPosition);
+    EXPECT_EQ(r.Truck()->localPosition(), r.car->pointLeft->localPosition());
 }
 
 TEST(CarArrivalTime, TheLabelShowsTheSecondsLeftRoundedToEvenTenths) {
@@ -144,9 +144,9 @@ TEST(BoxMoveToCar, TheIncomeLabelRisesWaitsFadesItsChildrenAndIsGone) {
     auto* text = label->GetComponent<BoxMoveToCar>()->textIncome.get();
     auto* coin = label->GetChild(2)->GetComponent<engine::Image>();
     r.Frames(20);
-    EXPECT_NEAR(label->localPosition.y, 50, 1e-3f);  // 150 units a second
+    EXPECT_NEAR(label->localPosition().y, 50, 1e-3f);  // 150 units a second
     r.Frames(21);
-    EXPECT_EQ(label->localPosition, (engine::Vec3{40, 100, 0}));
+    EXPECT_EQ(label->localPosition(), (engine::Vec3{40, 100, 0}));
     r.Frames(41);
     EXPECT_EQ(text->color.a, 1.f);  // 0.7 s at the top first
     float last = 1;

@@ -38,22 +38,22 @@ TEST(GameAnims, MoveLabelGrowsFliesShrinksPunchesThenDestroysAndCallsBack) {
                                   });
     ASSERT_EQ(a.parent->childCount(), 1);
     copy = a.parent->GetChild(0);
-    EXPECT_EQ(copy->localScale, (engine::Vec3{0, 0, 0}));
-    EXPECT_EQ(copy->localPosition, (engine::Vec3{0, 80, 0}));
+    EXPECT_EQ(copy->localScale(), (engine::Vec3{0, 0, 0}));
+    EXPECT_EQ(copy->localPosition(), (engine::Vec3{0, 80, 0}));
     EXPECT_TRUE(copy->activeSelf());
     const int start = a.rt.time().frameCount;
     a.Frames(6);
-    EXPECT_EQ(copy->localScale, engine::Vec3::One());  // grown in 0.1 s
-    EXPECT_NEAR(copy->localPosition.x, 0, 1e-3f);
-    EXPECT_NEAR(copy->localPosition.y, 80, 1e-3f);
+    EXPECT_EQ(copy->localScale(), engine::Vec3::One());  // grown in 0.1 s
+    EXPECT_NEAR(copy->localPosition().x, 0, 1e-3f);
+    EXPECT_NEAR(copy->localPosition().y, 80, 1e-3f);
     a.Frames(60);
-    EXPECT_EQ(copy->localPosition, (engine::Vec3{-227, 430, 0}));  // flown in 1 s
+    EXPECT_EQ(copy->localPosition(), (engine::Vec3{-227, 430, 0}));  // flown in 1 s
     a.Frames(6);
-    EXPECT_EQ(copy->localScale, (engine::Vec3{0, 0, 0}));
+    EXPECT_EQ(copy->localScale(), (engine::Vec3{0, 0, 0}));
     bool punched = false;
     for (int i = 0; i < 20 && calls == 0; ++i) {
         a.Frames(1);
-        punched = punched || a.bar->localScale.x != 1;
+        punched = punched || a.bar->localScale().x != 1;
     }
     EXPECT_TRUE(punched);
     EXPECT_EQ(calls, 1);
@@ -62,7 +62,7 @@ TEST(GameAnims, MoveLabelGrowsFliesShrinksPunchesThenDestroysAndCallsBack) {
     a.Frames(30);
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(copy);
-    EXPECT_EQ(a.bar->localScale, engine::Vec3::One());
+    EXPECT_EQ(a.bar->localScale(), engine::Vec3::One());
 }
 
 TEST(GameAnims, LerpCountsOneStepAFrameForLerpValueSecondsThenEndsOnTheValue) {

@@ -104,7 +104,7 @@ TEST(PickupFlight, StartsNearTheTopOrBottomAndEndsAtLeast700UnitsAwayInSixSecond
         EXPECT_FLOAT_EQ(flight->flightArea.y, 960 / 2.1f - 75);
         for (int k = 0; k < 8; ++k) {
             s.Box()->SetActive(true);
-            const engine::Vec3 start = s.Box()->localPosition;
+            const engine::Vec3 start = s.Box()->localPosition();
             EXPECT_FLOAT_EQ(std::abs(start.y), flight->flightArea.y - 75);
             EXPECT_GE(std::abs(start.x), 200);
             EXPECT_LE(std::abs(start.x), 400);
@@ -120,8 +120,8 @@ TEST(PickupFlight, StartsNearTheTopOrBottomAndEndsAtLeast700UnitsAwayInSixSecond
             EXPECT_TRUE(s.Box()->activeSelf()) << scale;
             s.Run(0.2f);
             EXPECT_FALSE(s.Box()->activeSelf()) << scale;
-            EXPECT_NEAR(s.Box()->localPosition.x, end.x, 0.01f);
-            EXPECT_NEAR(s.Box()->localPosition.y, end.y, 0.01f);
+            EXPECT_NEAR(s.Box()->localPosition().x, end.x, 0.01f);
+            EXPECT_NEAR(s.Box()->localPosition().y, end.y, 0.01f);
             EXPECT_FALSE(s.Box()->GetComponent<engine::Image>()->enabled());
             EXPECT_FALSE(s.Box()->GetComponent<engine::Button>()->enabled());
         }
@@ -133,12 +133,12 @@ TEST(PickupFlight, StartsNearTheTopOrBottomAndEndsAtLeast700UnitsAwayInSixSecond
 TEST(PickupFlight, AnAreaTooSmallForTheFlightNeverLetsItMove) {
     Sky s("complete", {300, 400});
     s.Box()->SetActive(true);
-    const engine::Vec3 start = s.Box()->localPosition;
+    const engine::Vec3 start = s.Box()->localPosition();
     s.Run(10);
     EXPECT_TRUE(s.Box()->activeSelf());
     EXPECT_FALSE(s.Shown(s.Box()));
-    EXPECT_FLOAT_EQ(s.Box()->localPosition.x, start.x);
-    EXPECT_FLOAT_EQ(s.Box()->localPosition.y, start.y);
+    EXPECT_FLOAT_EQ(s.Box()->localPosition().x, start.x);
+    EXPECT_FLOAT_EQ(s.Box()->localPosition().y, start.y);
 }
 
 TEST(PickupFlight, ATapCutShortFlightDoesNotEndTheNextOne) {

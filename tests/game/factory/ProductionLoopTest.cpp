@@ -97,7 +97,7 @@ TEST(ProductionLoop, TwoMinutesOfPlayDeliverEveryBoxOnceAndEverySaveLoadsBack) {
             for (auto& child : root->children()) {
                 auto* b = child->GetComponent<BoxBehavior>();
                 bool known = std::any_of(boxes.begin(), boxes.end(), [&](const BoxTrack& t) { return t.box == b; });
-                if (!known && !child->IsDestroyed()) boxes.push_back({child.get(), b, child->localPosition.x});
+                if (!known && !child->IsDestroyed()) boxes.push_back({child.get(), b, child->localPosition().x});
             }
         // Packing and arrival of each box; the packer plays once per packed box.
         int packerPlays = line->machineryBoxPacker->plays("MachineryBoxPacker"), packed = 0;
@@ -115,7 +115,7 @@ TEST(ProductionLoop, TwoMinutesOfPlayDeliverEveryBoxOnceAndEverySaveLoadsBack) {
                 t.packedFrom = t.lastX;
                 EXPECT_LE(t.packedFrom, 30.f);
             }
-            if (t.obj->parent() == line->rootBoxesSapwn.get()) t.lastX = t.obj->localPosition.x;
+            if (t.obj->parent() == line->rootBoxesSapwn.get()) t.lastX = t.obj->localPosition().x;
         }
         for (auto& t : boxes) packed += t.packs;
         EXPECT_EQ(packerPlays, packed) << "frame " << frame;

@@ -175,8 +175,8 @@ TEST(TowerLayout, TheOpenedFloorsPlusTheNextFromTheBottomUp) {
         for (int i = 0; i < c.floors; ++i) {
             EXPECT_EQ(g.Floor(i)->activeSelf(), i < c.shown) << i;
             if (i < c.shown) {
-                EXPECT_EQ(g.Floor(i)->localPosition.x, 0);
-                EXPECT_FLOAT_EQ(g.Floor(i)->localPosition.y, 220.399f * i) << i;
+                EXPECT_EQ(g.Floor(i)->localPosition().x, 0);
+                EXPECT_FLOAT_EQ(g.Floor(i)->localPosition().y, 220.399f * i) << i;
             }
         }
         EXPECT_FLOAT_EQ(g.floors->parent()->sizeDelta.x, 480);

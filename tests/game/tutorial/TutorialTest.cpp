@@ -30,7 +30,7 @@ struct Guided : fixture::MiniGame {
         workerTab = s.Create("WorkerTab", choice)->AddComponent<engine::Image>();
         wallTab = s.Create("WallTab", choice)->AddComponent<engine::Image>();
         finger = s.Create("Finger", tutorial->ObjectStep[1].get());
-        finger->localPosition = {170, -300, 0};
+        finger->SetLocalPosition({170, -300, 0});
         finger->SetActive(false);
         tutorial->scrollGame = scroll;
         tutorial->arrowsButtonsScroll = arrows;
@@ -165,8 +165,8 @@ TEST(TutorialSteps, TheNextPageButtonChangesTheChoiceText) {
     t.OnClick_Next_ShowStepDescriptionAndSendFBEvent();
     EXPECT_EQ(t.stepDescriptionText->text, "选择一个风格，按下确认按钮完成选择");
     EXPECT_FALSE(g.finger->activeSelf());
-    EXPECT_EQ(g.finger->localPosition.x, 0);
-    EXPECT_EQ(g.finger->localPosition.y, -300);
+    EXPECT_EQ(g.finger->localPosition().x, 0);
+    EXPECT_EQ(g.finger->localPosition().y, -300);
 
     // Only during the choice step.
     t.stepDescriptionText->text = "x";

@@ -42,8 +42,8 @@ struct Upgrades : MiniGame {
         gemBar = s.Create("GemBar", floorPanel->gameObject());
         engine::GameObject* from = s.Create("From", floorPanel->gameObject());
         engine::GameObject* to = s.Create("To", floorPanel->gameObject());
-        from->localPosition = {0, -100, 0};
-        to->localPosition = {0, 100, 0};
+        from->SetLocalPosition({0, -100, 0});
+        to->SetLocalPosition({0, 100, 0});
         engine::Prefab gem{"Gem", [](engine::GameObject* parent) { return parent->scene().Create("Gem", parent); }};
         floorPanel->gameObject()->AddComponent<AnimationHud>()->animationsData.push_back({gem, gemParent, gemBar, from, to});
 
@@ -314,17 +314,17 @@ TEST(UpgradePurchase, AGemFliesToItsBarWhichEndsAtItsOwnSize) {
     p.ChangeUpdate();
     ASSERT_EQ(g.gemParent->childCount(), 1);
     engine::GameObject* gem = g.gemParent->GetChild(0);
-    EXPECT_EQ(gem->localPosition, (engine::Vec3{0, -100, 0}));
-    EXPECT_EQ(gem->localScale, (engine::Vec3{0, 0, 0}));
+    EXPECT_EQ(gem->localPosition(), (engine::Vec3{0, -100, 0}));
+    EXPECT_EQ(gem->localScale(), (engine::Vec3{0, 0, 0}));
     g.Frames(6);
-    EXPECT_EQ(gem->localScale, engine::Vec3::One());
+    EXPECT_EQ(gem->localScale(), engine::Vec3::One());
     g.Frames(30);
-    EXPECT_EQ(gem->localPosition, (engine::Vec3{0, 100, 0}));
+    EXPECT_EQ(gem->localPosition(), (engine::Vec3{0, 100, 0}));
     g.Frames(12);  // shrunk, then the bar is punched
-    EXPECT_NE(g.gemBar->localScale, engine::Vec3::One());
+    EXPECT_NE(g.gemBar->localScale(), engine::Vec3::One());
     g.Frames(12);
     EXPECT_EQ(g.gemParent->childCount(), 0);
-    EXPECT_EQ(g.gemBar->localScale, engine::Vec3::One());
+    EXPECT_EQ(g.gemBar->localScale(), engine::Vec3::One());
 }
 
 TEST(UpgradeClose, ThePanelGoesAfterATenthAndTheMarkerAnimatesAgain) {

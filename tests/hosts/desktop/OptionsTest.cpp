@@ -12,7 +12,8 @@ TEST(DesktopOptions, ReadsEveryFlag) {
     Options o;
     std::string error;
     ASSERT_TRUE(ParseOptions({"--store", "memory", "--reset", "--sdk-auto", "close", "--seed", "42", "--script", "a.scn",
-                              "--screenshot", "s.png", "--frames", "30", "--layout", "s.json", "--font", "f.ttc", "--mute"},
+                              "--screenshot", "s.png", "--frames", "30", "--layout", "s.json", "--font", "f.ttc", "--mute",
+                              "--renderer", "software"},
                              o, error))
         << error;
     EXPECT_EQ(o.store, "memory");
@@ -25,6 +26,7 @@ TEST(DesktopOptions, ReadsEveryFlag) {
     EXPECT_EQ(o.layout, "s.json");
     EXPECT_EQ(o.font, "f.ttc");
     EXPECT_TRUE(o.mute);
+    EXPECT_EQ(o.renderer, "software");
 }
 
 TEST(DesktopOptions, Defaults) {
@@ -37,6 +39,7 @@ TEST(DesktopOptions, Defaults) {
     Options s;
     ASSERT_TRUE(ParseOptions({"--screenshot", "x.png"}, s, error));
     EXPECT_EQ(s.frames, 1);
+    EXPECT_EQ(o.renderer, "auto");
 }
 
 TEST(DesktopOptions, RefusesBadCommandLines) {
@@ -61,6 +64,7 @@ TEST(DesktopOptions, RefusesBadCommandLines) {
         {{"--screenshot", "a.png", "--frames", "1e30"}, "not in the range 1 to 10000000"},
         {{"--bench-frames", "0"}, "'0' is not in the range 1 to"},
         {{"--no-draw"}, "--no-draw goes with --bench-frames"},
+        {{"--renderer", "vulkan"}, "vulkan"},
     };
     for (const Case& c : cases) {
         Options o;
@@ -73,6 +77,6 @@ TEST(DesktopOptions, RefusesBadCommandLines) {
 TEST(DesktopOptions, HelpNamesEveryFlag) {
     std::string help = desktop::HelpText();
     for (const char* flag : {"--help", "--version", "--store", "--reset", "--sdk-auto", "--seed", "--screenshot",
-                             "--frames", "--script", "--font", "--bench-frames", "--no-draw", "--layout"})
+                             "--frames", "--script", "--font", "--bench-frames", "--no-draw", "--layout", "--renderer"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }

@@ -49,7 +49,7 @@ protected:
 
     GameObject* Box(const char* name, GameObject* parent, Vec2 at, Vec2 size, Color c) {
         GameObject* o = rt_.scene().Create(name, parent);
-        o->localPosition = {at.x, at.y, 0};
+        o->SetLocalPosition({at.x, at.y, 0});
         o->sizeDelta = size;
         o->AddComponent<engine::Image>()->color = c;
         return o;
@@ -120,7 +120,7 @@ TEST_F(DesktopRenderer, LaterSiblingsDrawOnTopAndInactiveObjectsNotAtAll) {
 
 TEST_F(DesktopRenderer, ScaleAndAlphaAndTintApply) {
     GameObject* half = Box("Half", root_, {0, 0}, {100, 100}, {1, 1, 1, 0.5f});
-    half->localScale = {2, 2, 1};  // 200 x 200 on screen
+    half->SetLocalScale({2, 2, 1});  // 200 x 200 on screen
     Draw();
     ExpectColour(At({-95, 95}), {0.5f, 0.5f, 0.5f, 1}, "half alpha over black, scaled");
     ExpectColour(At({-105, 0}), {0, 0, 0, 1}, "outside the scaled rect");
@@ -275,4 +275,22 @@ TEST_F(DesktopRenderer, SlicedImagesKeepTheirCornersAndStretchTheMiddle) {
     img->type = engine::Image::Type::Simple;  // stretched, the frame grows with the rect
     Draw();
     ExpectColour(At({-85, 0}), {1, 0, 0, 1}, "simple: stretched frame");
+}
+
+TEST(GlDriver, SoftwareRasterisersAreToldFromGpus) {
+    struct Case {
+        const char* name;
+        bool software;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa DRI Intel(R) HD Graphics 620 (KBL GT2)", false},
+        {"Mesa Intel(R) UHD Graphics 630 (CFL GT2)", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
+        {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+        {"GDI Generic", true},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(desktop::IsSoftwareRasteriser(c.name), c.software) << c.name;
 }
