@@ -78,6 +78,7 @@ private:
 
 class ParticleSystem : public Component {
 public:
+    ParticleSystem() { drawRole_ = DrawRole::Particles; }
     void Play();
     void Stop();
     bool isPlaying() const { return playing_; }

@@ -343,13 +343,12 @@ void DrawListBuilder::Visit(const GameObject& o, const Xf& parent, const DrawRec
     bool mask = false;
     for (const auto& c : o.components()) {
         Component* p = c.get();
-        if (auto* g = dynamic_cast<Graphic*>(p)) {
-            if (auto* i = dynamic_cast<Image*>(g)) img = i;
-            else if (auto* t = dynamic_cast<Text*>(g)) txt = t;
-        } else if (dynamic_cast<RectMask*>(p)) {
-            mask = mask || p->enabled();
-        } else if (auto* q = dynamic_cast<ParticleSystem*>(p)) {
-            ps = q;
+        switch (p->drawRole()) {
+            case Component::DrawRole::None: break;
+            case Component::DrawRole::Image: img = static_cast<const Image*>(p); break;
+            case Component::DrawRole::Text: txt = static_cast<const Text*>(p); break;
+            case Component::DrawRole::Mask: mask = mask || p->enabled(); break;
+            case Component::DrawRole::Particles: ps = static_cast<const ParticleSystem*>(p); break;
         }
     }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +33,11 @@ public:
     // Enabled and its object active in the hierarchy.
     inline bool isActiveAndEnabled() const;
     bool hasUpdate() const { return hasUpdate_; }
+    bool hasGui() const { return hasGui_; }
+    // What the draw list makes of it, known without a cast: the list visits every
+    // component of every active object each frame.
+    enum class DrawRole : std::uint8_t { None, Image, Text, Mask, Particles };
+    DrawRole drawRole() const { return drawRole_; }
 
     // Routines run until they end, are stopped, or the object is deactivated or destroyed.
     RoutineId StartCoroutine(Routine routine);
@@ -65,6 +71,11 @@ private:
     bool destroyed_ = false;
     // False for classes that never override Update: the per-frame walk skips them.
     bool hasUpdate_ = true;
+    // Likewise for OnGUI, which is asked of every component every drawn frame.
+    bool hasGui_ = true;
+
+protected:
+    DrawRole drawRole_ = DrawRole::None;
 };
 
 // A template for copies: a builder that creates the object (with its children and
@@ -148,6 +159,7 @@ public:
         auto c = std::make_shared<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         static_cast<Component*>(raw)->hasUpdate_ = OverridesUpdate<T>();
+        static_cast<Component*>(raw)->hasGui_ = OverridesGui<T>();
         Attach(std::move(c));
         return raw;
     }
@@ -197,6 +209,13 @@ private:
     static constexpr bool OverridesUpdate() {
         if constexpr (requires { &T::Update; })
             return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        else
+            return true;
+    }
+    template <class T>
+    static constexpr bool OverridesGui() {
+        if constexpr (requires { &T::OnGUI; })
+            return !std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>;
         else
             return true;
     }

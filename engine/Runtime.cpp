@@ -306,7 +306,7 @@ std::vector<GuiLabel> Runtime::CollectGui() {
     g_gui = &labels;
     scene_->Broadcast([](Component& c) {
         if (c.enabled()) c.OnGUI();
-    });
+    }, [](const Component& c) { return c.hasGui(); });
     g_gui = nullptr;
     return labels;
 }

@@ -212,10 +212,11 @@ void Scene::RunUpdates() {
     }
 }
 
-void Scene::Broadcast(const std::function<void(Component&)>& call) {
+void Scene::Broadcast(const std::function<void(Component&)>& call, bool (*only)(const Component&)) {
     std::vector<std::weak_ptr<Component>> order;
     ForEach([&](GameObject& o) {
-        for (auto& c : o.components_) order.push_back(c);
+        for (auto& c : o.components_)
+            if (!only || only(*c)) order.push_back(c);
     }, false);
     for (auto& w : order)
         if (auto c = w.lock(); c && c->awoken_ && !c->destroyed_ && c->gameObject_->activeInHierarchy()) Guarded("notice", [&] { call(*c); });

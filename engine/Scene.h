@@ -53,7 +53,8 @@ public:
     void RunUpdates();
     void RunRoutines();
     void FlushDestroyed();
-    void Broadcast(const std::function<void(Component&)>& call);  // active objects only
+    // Active objects only; `only` picks the components asked, when given.
+    void Broadcast(const std::function<void(Component&)>& call, bool (*only)(const Component&) = nullptr);
     void Teardown();
 
     // Routines and delayed calls (used through Component).

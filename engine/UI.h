@@ -39,6 +39,7 @@ public:
 
 class Image : public Graphic {
 public:
+    Image() { drawRole_ = DrawRole::Image; }
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     SpritePtr sprite;
@@ -63,7 +64,10 @@ enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 
 class Text : public Graphic {
 public:
-    Text() { raycastTarget = false; }
+    Text() {
+        raycastTarget = false;
+        drawRole_ = DrawRole::Text;
+    }
     std::string text;
     int fontSize = 28;
     bool bold = false;
@@ -74,7 +78,10 @@ public:
 };
 
 // Masks drawing and hits of its children to the object's rect.
-class RectMask : public Component {};
+class RectMask : public Component {
+public:
+    RectMask() { drawRole_ = DrawRole::Mask; }
+};
 
 class Button : public Component {
 public:

@@ -310,6 +310,8 @@ void App::PumpEvents() {
 }
 
 void App::Render() {
+    const bool timed = o_.benchFrames > 0;
+    const double t0 = timed ? ThreadCpuSeconds() : 0;
     UpdateViewport();
     list_.Clear();
     if (!o_.noDraw) {
@@ -319,11 +321,19 @@ void App::Render() {
         if (!drawAll_) culler_.Cull(list_);
         if (fps_) fps_->Draw(session_->runtime(), list_);
     }
+    const double t1 = timed ? ThreadCpuSeconds() : 0;
     ++redraws_.frames;
     if (renderer_->DrawFrame(list_, kLetterbox, partial_ ? &damage_ : nullptr, viewport_.pixelWidth(), viewport_.pixelHeight()))
         ++redraws_.whole;
     redraws_.rects += static_cast<int>(renderer_->lastRects());
+    const double t2 = timed ? ThreadCpuSeconds() : 0;
+    // SDL runs the queued drawing here, then hands the picture to the window system.
     if (!target_) SDL_RenderPresent(sdl_);
+    if (timed) {
+        redraws_.listSeconds += t1 - t0;
+        redraws_.queueSeconds += t2 - t1;
+        redraws_.presentSeconds += ThreadCpuSeconds() - t2;
+    }
 }
 
 // Holds the frame rate the game asked for (60 if it asked for none), on top of vsync.
@@ -492,11 +502,13 @@ int App::Bench() {
         "  drawn per frame: %d objects visited, %d images, %d labels, %d particle effects, %d culled, %d hidden\n"
         "  pixels filled per frame: %.2f screens\n"
         "  redraws: %s\n"
+        "  main thread per frame: draw list %.3f ms, damage and queue %.3f ms, drawing and present %.3f ms\n"
         "  sound: %s\n",
         n, o_.noDraw ? "drawing nothing" : "drawing the scene", info.name, viewport_.pixelWidth(),
         viewport_.pixelHeight(), procCpu * 1000 / n, stepCpu * 1000 / n, drawCpu * 1000 / n, emptyCpu * 1000 / n,
         emptyCpu > 0 ? procCpu / emptyCpu : 0, wall * 1000 / n, n / wall, last.objects, last.images, last.texts,
-        last.particles, last.culled, culler_.dropped(), screen > 0 ? pixels / n / screen : 0, redrawText,
+        last.particles, last.culled, culler_.dropped(), screen > 0 ? pixels / n / screen : 0, redrawText, redraws_.listSeconds * 1000 / n,
+        redraws_.queueSeconds * 1000 / n, redraws_.presentSeconds * 1000 / n,
         audio_->open() ? SDL_GetCurrentAudioDriver() : "off");
     // ZV_BENCH_TOP=N: the N objects that filled the most pixels in the last frame.
     if (const char* top = SDL_getenv("ZV_BENCH_TOP")) {

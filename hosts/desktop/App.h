@@ -81,6 +81,7 @@ private:
     engine::DrawDamage damage_;
     struct RedrawStats {
         int frames = 0, whole = 0, rects = 0;
+        double listSeconds = 0, queueSeconds = 0, presentSeconds = 0;  // main thread, when benchmarking
     } redraws_;
     std::shared_ptr<SdlAudioOut> audio_;
     std::unique_ptr<host::Session> session_;

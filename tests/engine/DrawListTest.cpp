@@ -6,6 +6,7 @@
 
 #include "engine/Animation.h"
 #include "engine/DrawList.h"
+#include "engine/Gui.h"
 #include "engine/Runtime.h"
 #include "engine/UI.h"
 
@@ -310,4 +311,29 @@ TEST_F(DrawListTest, OverlaysAndImmediateLabelsJoinTheList) {
     ExpectRect(list_.cmds[0].rect, 0, 0, 1080, 1920, "whole canvas");
     ASSERT_NE(list_.TextOf(list_.elements[1]), nullptr);
     EXPECT_EQ(list_.TextOf(list_.elements[1])->pixelSize, 60);
+}
+
+namespace {
+struct Caption : Component {
+    std::string text;
+    void OnGUI() override { Gui::Label({10, 10}, {200, 30}, text); }
+};
+struct LoudCaption : Caption {};  // inherits its OnGUI
+struct Quiet : Component {};
+}  // namespace
+
+TEST_F(DrawListTest, ImmediateLabelsComeFromEveryEnabledComponentThatDrawsThem) {
+    GameObject* a = Box("A", nullptr, {0, 0}, {10, 10});
+    a->AddComponent<Quiet>();
+    a->AddComponent<Caption>()->text = "own";
+    Box("B", a, {0, 0}, {10, 10})->AddComponent<LoudCaption>()->text = "inherited";
+    Box("C", nullptr, {0, 0}, {10, 10})->AddComponent<Caption>()->SetEnabled(false);
+    GameObject* d = Box("D", nullptr, {0, 0}, {10, 10});
+    d->AddComponent<Caption>()->text = "inactive";
+    d->SetActive(false);
+    rt_.Boot();
+    builder_.Build(rt_, Target(), list_);
+    std::vector<std::string> texts;
+    for (const TextRun& t : list_.texts) texts.push_back(t.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"own", "inherited"}));
 }

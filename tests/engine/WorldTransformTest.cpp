@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -38,10 +38,14 @@ Vec3 LocalAt(const GameObject& o, Vec3 world) {
     return {div(world.x - p.pos.x, p.scale.x), div(world.y - p.pos.y, p.scale.y), div(world.z - p.pos.z, p.scale.z)};
 }
 
-// Bits, so that -0 and 0 differ and NaN equals itself.
-std::array<std::uint32_t, 3> Bits(Vec3 v) {
-    return {std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y), std::bit_cast<std::uint32_t>(v.z)};
+// Bits, so that -0 and 0 differ and NaN equals itself. (memcpy: the browser build's
+// library has no std::bit_cast.)
+std::uint32_t BitsOf(float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
 }
+std::array<std::uint32_t, 3> Bits(Vec3 v) { return {BitsOf(v.x), BitsOf(v.y), BitsOf(v.z)}; }
 
 void ExpectFresh(const GameObject& o, const std::string& when) {
     const Xf w = Walk(&o);
