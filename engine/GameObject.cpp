@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Scene.h"
+#include "engine/Snapshot.h"
 
 namespace engine {
 
@@ -32,6 +33,7 @@ GameObject::~GameObject() = default;
 
 void GameObject::Attach(std::shared_ptr<Component> c) {
     c->gameObject_ = this;
+    if (components_.empty()) components_.reserve(4);  // one allocation for most objects
     components_.push_back(c);
     if (c->hasUpdate_) MarkUpdatesStale();
     scene_->OnComponentAttached(*c);
@@ -52,7 +54,7 @@ void GameObject::RefreshActive() {
     // deactivation, as the lifecycle expects.
     if (now) scene_->OnBecameActive(*this);
     // Iterate over a copy: a notice may reorder or add children.
-    auto kids = children_;
+    Snapshot<GameObject> kids(children_);
     for (auto& ch : kids) ch->RefreshActive();
     if (!now) scene_->OnBecameInactive(*this);
 }

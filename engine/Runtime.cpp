@@ -250,6 +250,8 @@ void Runtime::CancelPress() {
 }
 
 void Runtime::DispatchInput() {
+    // Most frames have none; moving a deque out allocates a fresh one in its place.
+    if (input_.empty()) return;
     auto events = std::move(input_);
     input_.clear();
     for (const InputEvent& e : events) {
@@ -282,6 +284,7 @@ void Runtime::DispatchInput() {
 }
 
 void Runtime::DeliverMessages() {
+    if (messages_.empty()) return;
     auto batch = std::move(messages_);
     messages_.clear();
     for (const Message& m : batch) {

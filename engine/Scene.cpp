@@ -6,6 +6,7 @@
 #include "engine/Guard.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/Snapshot.h"
 
 namespace engine {
 
@@ -46,6 +47,7 @@ GameObject* Scene::Create(std::string name, GameObject* parent) {
     if (!parent) parent = root_.get();
     raw->parent_ = parent;
     raw->activeInHierarchy_ = parent->activeInHierarchy_;
+    if (parent->children_.empty()) parent->children_.reserve(4);  // one allocation for most parents
     parent->children_.push_back(std::move(obj));
     raw->MarkUpdatesStale();
     return raw;
@@ -130,7 +132,7 @@ void Scene::Wake(GameObject& root) {
 
 // Awake (once) then OnEnable for each component of one object.
 void Scene::WakeComponents(GameObject& obj) {
-    auto comps = obj.components_;
+    Snapshot<Component> comps(obj.components_);
     for (auto& c : comps) {
         if (c->destroyed_) continue;
         if (!c->awoken_) {
@@ -157,7 +159,7 @@ void Scene::OnBecameActive(GameObject& obj) {
 
 void Scene::OnBecameInactive(GameObject& obj) {
     if (!running_) return;
-    auto comps = obj.components_;
+    Snapshot<Component> comps(obj.components_);
     for (auto& c : comps) {
         StopRoutinesOf(c.get());
         if (c->awoken_ && c->enabled_ && !c->destroyed_) Guarded("OnDisable", [&] { c->OnDisable(); });

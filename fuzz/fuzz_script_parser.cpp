@@ -27,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A typed command holds only what its checks let through.
         if (const auto* f = std::get_if<host::cmd::Frames>(&l.command); f && (f->count < 0 || !(f->dt >= 0) || std::isinf(f->dt)))
             fuzz::Broken("frames " + std::to_string(f->count) + " of " + std::to_string(f->dt));
+        if (const auto* t = std::get_if<host::cmd::TimeScale>(&l.command); t && (!(t->value >= 0) || std::isinf(t->value)))
+            fuzz::Broken("time scale " + std::to_string(t->value));
         if (l.text.empty()) fuzz::Broken("a command from an empty line");
     }
     return 0;

@@ -38,10 +38,14 @@ for i in "${!targets[@]}"; do
   if wait "${pids[$i]}"; then result=ok; else result=FAILED; status=1; fi
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/logs/$t.log")
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$out/logs/$t.log")
-  if [ -z "$runs" ]; then  # fork mode prints its totals on its progress lines
+  # Fork mode prints its totals on its progress lines (a crashed worker's own stats
+  # may follow them in the log).
+  if [ -n "${ZV_FUZZ_FORK:-}" ] || [ -z "$runs" ]; then
     last=$(grep -E '^#[0-9]+:' "$out/logs/$t.log" | tail -1 || true)
     runs=$(sed -E 's/^#([0-9]+):.*/\1/' <<<"$last")
-    rate=$(sed -E 's/.*exec\/s ([0-9]+).*/\1/' <<<"$last")
+    # Its "exec/s" is not the workers' sum: the rate is the total over the time.
+    secs=$(sed -nE 's/.* time: ([0-9]+)s.*/\1/p' <<<"$last")
+    [ -n "$runs" ] && [ "${secs:-0}" -gt 0 ] && rate=$((runs / secs))
   fi
   printf '%-14s %-6s %12s executions %10s per second\n' "$t" "$result" "${runs:-?}" "${rate:-?}"
   if [ "$result" = FAILED ]; then

@@ -1,6 +1,7 @@
 #include "game/progression/Lvl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -12,6 +13,7 @@
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "game/core/GameManager.h"
+#include "game/core/Income.h"
 #include "game/core/NumberSystem.h"
 #include "game/persistence/SaveManager.h"
 #include "game/persistence/UIGetBonusCoins.h"
@@ -73,7 +75,10 @@ void Lvl::ShowLevel() {
 
 void Lvl::IncreaseExpLvl(double exp) {
     if (currentLvl == maxLvl) return;
-    currentExp += exp;
+    // Experience at the top of the range (a stored amount beyond it loads as the largest
+    // double) holds there, as the balance does, instead of becoming infinite.
+    const double next = Income::HeldAtTop(currentExp + exp);
+    if (!std::isnan(next)) currentExp = next;
     // Every delivery starts its own run; earlier runs keep going.
     StartCoroutine(AnimtionIncreaseExp());
 }

@@ -148,7 +148,8 @@ Parsed ParseFrames(const Words& w, std::string& error) {
     long long k;
     if (!ParseInt(w[1], k) || k < 0 || k > INT32_MAX) return Fail(error, "frame count must be a whole number >= 0");
     double dt = 1.0 / 60;
-    if (w.size() == 3 && (!ParseNumber(w[2], dt) || dt < 0 || dt > FLT_MAX))
+    // Written so that NaN fails too (every comparison with it is false).
+    if (w.size() == 3 && (!ParseNumber(w[2], dt) || !(dt >= 0 && dt <= FLT_MAX)))
         return Fail(error, "frame time must be a number >= 0");
     return cmd::Frames{static_cast<int>(k), static_cast<float>(dt)};
 }
@@ -156,7 +157,7 @@ Parsed ParseFrames(const Words& w, std::string& error) {
 // A number >= 0, for `run` and `timescale`.
 std::optional<double> NonNegative(const Words& w, std::string& error) {
     double d;
-    if (!ParseNumber(w[1], d) || d < 0) {
+    if (!ParseNumber(w[1], d) || !(d >= 0)) {  // NaN too
         error = "'" + w[0] + "' needs a number >= 0";
         return std::nullopt;
     }

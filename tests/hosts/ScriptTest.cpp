@@ -41,6 +41,9 @@ TEST(Script, BadLineIsReportedWithItsNumberBeforeAnythingRuns) {
         {"run 266660000\n", 1},  // more frames than a count holds
         {"timescale 1e300\n", 1},
         {"frames 2 1e300\n", 1},
+        {"start\nframes 2 NaN\n", 2},  // the number texts read "NaN"
+        {"run NaN\n", 1},
+        {"timescale NaN\n", 1},
         {"sdk\n", 1},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 // buttons and the tick mark template, and the product, worker and wall pictures.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Runtime.h"
 #include "engine/Sprite.h"
@@ -16,11 +17,28 @@ inline engine::SpritePtr Picture(const std::string& name) {
     return std::make_shared<engine::Sprite>(engine::Sprite{name, 1, 1, {0, 0, 0, 0}});
 }
 
+// The panel's pictures, made once per process: a sprite never changes after it is made,
+// so every game may share them (tests and fuzz targets start games by the thousand).
+struct ChoicePictures {
+    std::vector<engine::SpritePtr> products, workers, walls, pressed, simple, icons;
+    ChoicePictures() {
+        for (int i = 0; i < 40; ++i) products.push_back(Picture(std::to_string(i)));
+        for (int i = 0; i < 6; ++i) workers.push_back(Picture("worker" + std::to_string(i)));
+        for (int i = 0; i < 6; ++i) walls.push_back(Picture("wall" + std::to_string(i)));
+        for (int i = 0; i < 3; ++i) {
+            pressed.push_back(Picture("tab_pressed"));
+            simple.push_back(Picture("tab"));
+            icons.push_back(Picture("icon" + std::to_string(i)));
+        }
+    }
+};
+
 inline UIChooseProduct* ChoicePanel(engine::Runtime& rt, engine::GameObject* panel, UpdateData& ud) {
+    static const ChoicePictures pictures;
     engine::Scene& s = rt.scene();
-    for (int i = 0; i < 40; ++i) ud.products.push_back(Picture(std::to_string(i)));
-    for (int i = 0; i < 6; ++i) ud.workers.push_back(Picture("worker" + std::to_string(i)));
-    for (int i = 0; i < 6; ++i) ud.walls.push_back(Picture("wall" + std::to_string(i)));
+    ud.products.insert(ud.products.end(), pictures.products.begin(), pictures.products.end());
+    ud.workers.insert(ud.workers.end(), pictures.workers.begin(), pictures.workers.end());
+    ud.walls.insert(ud.walls.end(), pictures.walls.begin(), pictures.walls.end());
     rt.resources().Add({"Daw", [](engine::GameObject* parent) {
                             engine::GameObject* tick = parent->scene().Create("Daw", parent);
                             tick->AddComponent<engine::Image>();
@@ -30,9 +48,9 @@ inline UIChooseProduct* ChoicePanel(engine::Runtime& rt, engine::GameObject* pan
     auto* c = panel->AddComponent<UIChooseProduct>();
     for (int i = 0; i < 3; ++i) {
         c->topSelectedUI.push_back(s.Create("Tab" + std::to_string(i), panel)->AddComponent<engine::Image>());
-        c->pressedUI.push_back(Picture("tab_pressed"));
-        c->simpleUI.push_back(Picture("tab"));
-        c->imageChoiceBottom.push_back(Picture("icon" + std::to_string(i)));
+        c->pressedUI.push_back(pictures.pressed[static_cast<std::size_t>(i)]);
+        c->simpleUI.push_back(pictures.simple[static_cast<std::size_t>(i)]);
+        c->imageChoiceBottom.push_back(pictures.icons[static_cast<std::size_t>(i)]);
     }
     for (int i = 0; i < 5; ++i) {
         engine::GameObject* slot = s.Create("Slot" + std::to_string(i), panel);

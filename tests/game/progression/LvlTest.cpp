@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <set>
 
 #include "game/GameFixture.h"
@@ -143,6 +145,28 @@ TEST(LvlBar, BarWaitsInGameTime) {
     engine::Time::SetTimeScale(1);
     RunBar(g);
     EXPECT_TRUE(Lit(g));
+}
+
+TEST(LvlBar, ExperienceAtTheTopOfTheRangeHoldsThere) {
+    const double top = std::numeric_limits<double>::max();
+    struct Case {
+        double stored, gained, expected;
+    };
+    const Case cases[] = {
+        {top, 1e308, top},                                        // would overflow
+        {top, std::numeric_limits<double>::infinity(), top},      // an overflowed payout
+        {1e308, 1e308, top},
+        {1e307, 1e307, 2e307},                                    // a finite sum as it is
+        {100, std::numeric_limits<double>::quiet_NaN(), 100},    // nothing readable: no change
+    };
+    for (const Case& c : cases) {
+        Started g;
+        g.lvl->currentExp = c.stored;
+        g.lvl->IncreaseExpLvl(c.gained);
+        EXPECT_EQ(g.lvl->currentExp, c.expected) << c.stored << " + " << c.gained;
+        RunBar(g);
+        EXPECT_TRUE(std::isfinite(g.lvl->currentExp)) << c.stored << " + " << c.gained;
+    }
 }
 
 TEST(LvlBar, TopLevelIgnoresExperience) {
