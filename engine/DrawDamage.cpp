@@ -124,21 +124,23 @@ void DrawDamage::MergeToLimit() {
 bool DrawDamage::Compare(const DrawList& list, const std::vector<PixelRect>& bounds, int width, int height) {
     const bool sameSize = width == width_ && height == height_;
     width_ = width, height_ = height;
-    next_.clear();
-    next_.reserve(list.cmds.size());
+    now_.clear();
+    now_.reserve(list.cmds.size());
     for (std::size_t i = 0; i < list.cmds.size(); ++i)
-        next_.push_back(KeyOf(list, list.cmds[i], i < bounds.size() ? bounds[i] : PixelRect{0, 0, width, height}));
+        now_.push_back(KeyOf(list, list.cmds[i], i < bounds.size() ? bounds[i] : PixelRect{0, 0, width, height}));
     const bool wasValid = valid_ && sameSize;
     valid_ = true;
-    std::swap(last_, next_);  // last_ is now this frame; next_ the one before
     rects_.clear();
-    if (!wasValid) return false;
+    if (!wasValid) {
+        std::swap(last_, now_);  // this frame is the next call's last one
+        return false;
+    }
 
     // Walk both frames in order. A mismatch looks a little ahead in each for the other
     // side's command, so one box appearing or leaving costs only its own pixels.
     constexpr std::size_t kLookAhead = 32;
-    const std::vector<Key>& before = next_;
-    const std::vector<Key>& now = last_;
+    const std::vector<Key>& before = last_;
+    const std::vector<Key>& now = now_;
     std::size_t i = 0, j = 0;
     while (i < before.size() && j < now.size()) {
         if (before[i] == now[j]) {
@@ -174,6 +176,7 @@ bool DrawDamage::Compare(const DrawList& list, const std::vector<PixelRect>& bou
     MergeToLimit();
     long long area = 0;
     for (const PixelRect& r : rects_) area += r.Area();
+    std::swap(last_, now_);
     return area <= static_cast<long long>(fullShare * static_cast<float>(width) * static_cast<float>(height));
 }
 

@@ -63,7 +63,8 @@ private:
     void MergeOverlaps();
     void MergeToLimit();
 
-    std::vector<Key> last_, next_;
+    // The last frame's keys, and this frame's while the two are compared.
+    std::vector<Key> last_, now_;
     std::vector<PixelRect> rects_;
     int width_ = 0, height_ = 0;
     bool valid_ = false;

@@ -209,8 +209,7 @@ void Renderer::Draw(engine::DrawList& list, const DrawCmd& c, const PixelRect& c
         case DrawCmd::Kind::Image: {
             if (!tex) break;
             if (software_) {
-                int w = 0, h = 0;
-                SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+                const int w = c.texture->width, h = c.texture->height;
                 CopySnapped(tex, {0, 0, w, h}, c.rect, (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0),
                             c.color, c.opaque);
                 break;
@@ -226,8 +225,7 @@ void Renderer::Draw(engine::DrawList& list, const DrawCmd& c, const PixelRect& c
         case DrawCmd::Kind::Fan: {
             if (!tex) break;
             if (software_ && c.kind == DrawCmd::Kind::Quad) {
-                int w = 0, h = 0;
-                SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+                const int w = c.texture->width, h = c.texture->height;
                 const int sx = static_cast<int>(std::lround(c.u0 * w)), sy = static_cast<int>(std::lround(c.v0 * h));
                 const int ex = static_cast<int>(std::lround(c.u1 * w)), ey = static_cast<int>(std::lround(c.v1 * h));
                 CopySnapped(tex, {sx, sy, ex, ey}, c.rect, 0, c.color, c.opaque);
