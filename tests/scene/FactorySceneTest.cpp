@@ -115,13 +115,13 @@ TEST(FactoryScene, TapsChargeTheBarsAndHurryTheBoxes) {
 
 TEST(FactoryScene, TheScrollArrowsJumpToTheTopAndTheBottom) {
     Scene s;
-    engine::GameObject* arrows = s.At("Canvas/Tutorial/Arrows");
+    engine::GameObject* arrows = s.At("Canvas/BoosterBar/Arrows");
     arrows->SetActive(true);
     s.rt.Step(1.f / 60);
     auto* scroll = s.At("Canvas/Game")->GetComponent<engine::ScrollRect>();
-    EXPECT_TRUE(s.Press("Canvas/Tutorial/Arrows/Up"));
+    EXPECT_TRUE(s.Press("Canvas/BoosterBar/Arrows/Up"));
     EXPECT_EQ(scroll->verticalNormalizedPosition(), 1.f);
-    EXPECT_TRUE(s.Press("Canvas/Tutorial/Arrows/Down"));
+    EXPECT_TRUE(s.Press("Canvas/BoosterBar/Arrows/Down"));
     EXPECT_EQ(scroll->verticalNormalizedPosition(), 0.f);
 }
 

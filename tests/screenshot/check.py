@@ -153,8 +153,9 @@ def layout_faults(elements, w, h, scale):
             drawn[e["path"]] = e
 
     def frame_of(path):
+        # The label's own object first: a label drawn on its own plaque.
         parts = path.split("/")
-        for n in range(len(parts) - 1, 0, -1):
+        for n in range(len(parts), 0, -1):
             f = drawn.get("/".join(parts[:n]))
             if f is not None and "frame" in f:
                 return f
@@ -251,9 +252,11 @@ def background_under(px, rect, fill, outline):
     (anti-aliased edges are a minority). None when the box shows nothing but the fill."""
     x0, y0, x1, y1 = int(rect[0]), int(rect[1]), int(rect[0] + rect[2]), int(rect[1] + rect[3])
     pixels = [px[y][x] for y in range(y0, y1) for x in range(x0, x1)]
-    rest = [p for p in pixels if dist(p, fill) >= 0.15 and (outline is None or dist(p, outline) >= 0.15)]
+    unlike_fill = [p for p in pixels if dist(p, fill) >= 0.15]
+    rest = [p for p in unlike_fill if outline is None or dist(p, outline) >= 0.15]
     if len(rest) < 0.15 * len(pixels):
-        return None
+        # Glyphs on a plate of their outline's colour, or on their own colour.
+        return outline if len(unlike_fill) >= 0.15 * len(pixels) else None
     rest.sort(key=lambda p: contrast(p, fill))
     return rest[len(rest) // 2]
 
@@ -324,12 +327,15 @@ def icon_faults(elements, w, h, scale):
     labels = [(j, e) for j, e, _ in readable_labels(elements, w, h, {i for i, _ in icons})]
 
     def owner_whole(path):
+        # Whether what the icon sits on is whole; with nothing drawn under it, a mask that
+        # cuts it is a view it scrolls in.
+        # (A backdrop the size of the screen is no card.)
         parts = path.split("/")
         for n in range(len(parts) - 1, 0, -1):
             o = images.get("/".join(parts[:n]))
-            if o is not None:
+            if o is not None and overlap(screen, o.get("full", o["rect"])) < 0.9:
                 return inside(o.get("full", o["rect"]), o["rect"], slack)
-        return True
+        return False
 
     for i, e in icons:
         full = e["full"]
