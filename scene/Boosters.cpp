@@ -14,6 +14,7 @@
 #include "engine/Audio.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/Tween.h"
 #include "engine/UI.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/AdsMgr.h"
@@ -49,6 +50,7 @@ const engine::Color kPlate{0.2f, 0.16f, 0.3f, 0.92f};
 // The info note: at the top of the tower's view, or lower while a tutorial bubble is there.
 constexpr float kNoteY = kViewTop - 56;
 constexpr float kNoteLowY = -40;
+constexpr float kNoteIconX = -150;
 
 constexpr float kButton = 52;
 constexpr float kEffectSeconds = 60;
@@ -86,6 +88,44 @@ public:
         const int left = Boosters::UITimeBehaviorBoost::totalSecons;
         if (auto* l = label.get()) l->text = left > 0 ? Boosters::UITimeBehaviorBoost::FormatCredit(left) : "";
     }
+};
+
+// Gold glints that pop round the note's icon each time the booster's sparkle plays:
+// a handful of stars, each growing and shrinking away within about half a second, in
+// real time so the production boost does not cut them short.
+class StartGlints : public engine::Component {
+public:
+    void Update() override {
+        auto* ps = gameObject()->GetComponent<engine::ParticleSystem>();
+        if (!ps || ps->playCount() == played_) return;
+        played_ = ps->playCount();
+        struct Glint {
+            float x, y, size, delay;
+        };
+        static constexpr Glint kGlints[] = {{-46, 30, 30, 0},     {40, 36, 22, 0.05f},  {54, -20, 26, 0.1f},
+                                            {-50, -28, 20, 0.12f}, {6, 56, 18, 0.18f}, {-8, -52, 24, 0.22f}};
+        for (const Glint& g : kGlints) {
+            engine::Image* star = ImageNode(gameObject(), "Glint", {g.x, g.y}, {g.size, g.size}, "particle", {1, 0.85f, 0.3f, 1});
+            star->raycastTarget = false;
+            engine::GameObject* o = star->gameObject();
+            o->SetLocalScale({0, 0, 1});
+            engine::Ref<engine::GameObject> self(o);
+            auto seq = engine::Tweens::Sequence();
+            seq->AppendInterval(g.delay);
+            engine::TweenPtr grow = engine::Tweens::Scale(o, engine::Vec3::One(), 0.15f);
+            grow->SetEase(engine::Ease::OutBack);
+            seq->Append(grow);
+            seq->AppendInterval(0.08f);
+            seq->Append(engine::Tweens::Scale(o, {0, 0, 1}, 0.22f));
+            seq->AppendCallback([self] {
+                if (auto* x = self.get()) x->scene().Destroy(x);
+            });
+            seq->SetUpdate(true);
+        }
+    }
+
+private:
+    int played_ = 0;
 };
 
 // The press that asks for a video and runs `reward` when it completes.
@@ -153,10 +193,11 @@ Boosters::Timer* BoosterButton(engine::GameObject* bar, engine::GameObject* spar
     ready->gameObject()->SetActive(false);
     timer->ready = ready->gameObject();
 
-    // Round the info note, under the HUD in drawing order, so it never hides the balance.
-    engine::GameObject* spark = Node(sparkles, d.name, {0, 0}, {160, 100});
+    // Square: the sparks spread as far up and down as sideways, so it stays below the dock.
+    engine::GameObject* spark = Node(sparkles, d.name, {0, 0}, {160, 160});
     auto* fireworks = spark->AddComponent<engine::ParticleSystem>();
     fireworks->duration = 0.9f;
+    spark->AddComponent<StartGlints>();
     spark->SetActive(false);
     booster->fireworks = fireworks;
 
@@ -170,7 +211,7 @@ void BuildInfoPanel(engine::GameObject* canvas) {
     engine::GameObject* obj = Node(canvas, "UIBoosterInfoPanel", {0, kNoteY}, {400, 84});
     AddImage(obj, "panel", kPlate)->raycastTarget = false;
     auto* panel = obj->AddComponent<Boosters::UIBoosterInfoPanel>();
-    engine::Image* icon = ImageNode(obj, "Icon", {-150, 0}, {60, 60}, "");
+    engine::Image* icon = ImageNode(obj, "Icon", {kNoteIconX, 0}, {60, 60}, "");
     icon->raycastTarget = false;
     panel->icon = icon;
     engine::Text* description = TextNode(obj, "Description", {34, 0}, {290, 60}, "", 28, kGold);
@@ -198,9 +239,8 @@ void BuildBoosterBar(Built& b) {
     AddImage(bar, "panel", kPlate)->raycastTarget = false;
     auto* reload = bar->AddComponent<Boosters::ReloadBoosters>();
 
-    // The start sparkles play at the top of the tower's view, drawn before the HUD.
-    engine::GameObject* sparkles = Node(b.canvas, "BoosterSparkles", {0, kNoteY}, {kCanvasWidth, 100});
-    if (engine::GameObject* hud = b.canvas->Find("Hud")) sparkles->SetSiblingIndex(hud->GetSiblingIndex());
+    // The start sparkles glint round the note's icon, under the dock, clear of the HUD.
+    engine::GameObject* sparkles = Node(b.canvas, "BoosterSparkles", {kNoteIconX, kNoteY - 24}, {160, 160});
 
     const BoosterDef production{"BoosterProductionSpeed", "boost_speed", -226, "观看视频：生产速度翻倍，持续 60 秒", "生产速度 x2！"};
     const BoosterDef profit{"BoosterProfitValue", "boost_profit", -156, "观看视频：利润翻三倍，持续 60 秒", "利润 x3！"};
@@ -224,6 +264,7 @@ void BuildBoosterBar(Built& b) {
     credit->alignment = engine::TextAnchor::MiddleLeft;
 
     BuildInfoPanel(b.canvas);
+    sparkles->SetAsLastSibling();  // over the note
     // A delivery's coins fly over the tower, the dock and the HUD to the coin counter.
     Node(b.canvas, "DeliveryFly", {0, 0}, {kCanvasWidth, kCanvasHeight});
 }

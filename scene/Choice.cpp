@@ -26,8 +26,7 @@ public:
     }
 };
 
-// The page's title, and the card picked on it (the one with the tick) a little larger
-// with a bright outline.
+// The page's title, and the card picked on it a little larger with a bright outline.
 class ChoiceLooks : public engine::Component {
 public:
     static constexpr float kPickedScale = 1.08f;
@@ -40,11 +39,14 @@ public:
         static const char* const kTitles[] = {"选择产品", "选择工人", "选择风格"};
         const int page = static_cast<int>(choice->choice);
         if (engine::Text* t = title.get(); t && page >= 0 && page < 3) t->text = kTitles[page];
+        const engine::Ref<engine::Image>* picks[] = {&choice->selectedSpriteProduct, &choice->selectedSpriteWorker,
+                                                     &choice->selectedSpriteWall};
+        const engine::Image* pick = page >= 0 && page < 3 ? picks[page]->get() : nullptr;
         for (const auto& ref : cards) {
             engine::GameObject* card = ref.get();
             if (!card) continue;
             engine::GameObject* item = card->Find("Item");
-            const bool picked = item && item->Find("Daw");
+            const bool picked = item && pick && item == pick->gameObject();
             const float k = picked ? kPickedScale : 1.f;
             if (card->localScale().x != k) card->SetLocalScale({k, k, 1});
             if (engine::GameObject* outline = card->Find("Outline")) outline->SetActive(picked);

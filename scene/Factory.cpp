@@ -180,17 +180,18 @@ LineParts BuildLine(engine::GameObject* floor) {
     p.belt->controller = "MachineryHorizontalLine";
     p.belt->Play("MachineryHorizontalLine");  // the belt's default state runs from the start
 
-    // Packer and machine side by side, so a tap reaches one of them only.
-    engine::Image* packer = ImageNode(p.line, "Packer", {-32, 7}, {84, 98}, "packer");
+    // Packer and machine side by side, so a tap reaches one of them only; the packer over
+    // the packing point (x 30), the sign right of the machine.
+    engine::Image* packer = ImageNode(p.line, "Packer", {-10, 7}, {84, 98}, "packer");
     p.packer = packer->gameObject()->AddComponent<engine::Animator>();
     p.packer->controller = "MachineryBoxPacker";
     p.conveyorBar = packer->gameObject()->AddComponent<MachineryAcceleration>();
     p.conveyorBar->barVolumeAcceleration = EnergyBar(packer->gameObject(), {0, 58}, 70);
 
-    p.worker = ImageNode(p.line, "Worker", {-104, -8}, {56, 84}, "worker0");
+    p.worker = ImageNode(p.line, "Worker", {-95, -8}, {56, 84}, "worker0");
     p.worker->raycastTarget = false;
 
-    engine::Image* machine = ImageNode(p.line, "Machine", {70, 16}, {110, 116}, "machine");
+    engine::Image* machine = ImageNode(p.line, "Machine", {85, 11}, {98, 103}, "machine");
     p.machine = machine->gameObject();
     p.machine->AddComponent<engine::Animator>()->controller = "Machinery";
     p.machineBar = p.machine->AddComponent<MachineryAcceleration>();

@@ -20,8 +20,8 @@ const engine::Color kDark{0.16f, 0.12f, 0.25f, 1};
 constexpr float kContentHeight = kFloorHeight + kContentExtra;
 
 const engine::Color kPlate{0.2f, 0.16f, 0.3f, 0.9f};
-// The sign, between the machine and the tower's right pillar (from 228.5 on).
-constexpr float kSignX = 176;
+// The sign, between the machine and the tower's right pillar (from 234 on).
+constexpr float kSignX = 185;
 const engine::Color kWhite{1, 1, 1, 1};
 
 // An upgradeable object's marker (child 0) and level label (child 1). The marker sits on
@@ -73,10 +73,10 @@ void BuildFloor(engine::GameObject* root, int index) {
     LineParts line = BuildLine(floor);
 
     // The upgradeable object: a sign at the right of the machine, clear of the pillar.
-    engine::Button* sign = ButtonNode(floor, "FLOOR", {kSignX, 4}, {100, 150}, "panel");
-    AddMarkerAndLevel(sign->gameObject(), {28, 86}, {0, 50}, 90);
+    engine::Button* sign = ButtonNode(floor, "FLOOR", {kSignX, 4}, {96, 150}, "panel");
+    AddMarkerAndLevel(sign->gameObject(), {26, 86}, {0, 50}, 88);
     // The price a box of the floor's product fetches, after a coin.
-    engine::Text* price = TextNode(sign->gameObject(), "Price", {12, -50}, {64, 28}, "0", 22, kDark);
+    engine::Text* price = TextNode(sign->gameObject(), "Price", {12, -50}, {62, 28}, "0", 22, kDark);
     price->bold = true;
     price->alignment = engine::TextAnchor::MiddleLeft;
     // The price's child 0 holds the floor's number: on a plaque of its own in the floor's
@@ -90,7 +90,7 @@ void BuildFloor(engine::GameObject* root, int index) {
     engine::Text* unit = TextNode(plaque, "Unit", {22, 0}, {20, 26}, "层", 20, kWhite);
     unit->bold = true;
     unit->alignment = engine::TextAnchor::MiddleLeft;
-    ImageNode(sign->gameObject(), "Coin", {-32, -50}, {22, 22}, "coin")->raycastTarget = false;
+    ImageNode(sign->gameObject(), "Coin", {-30, -50}, {22, 22}, "coin")->raycastTarget = false;
     engine::Image* product = ImageNode(sign->gameObject(), "Product", {0, -1}, {60, 60}, "");
     product->raycastTarget = false;
 

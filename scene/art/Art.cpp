@@ -1562,11 +1562,12 @@ void Ground(Canvas& c) {  // 540 x 160 px, tileable sideways (period 60)
     c.Fill(Path().Rect(0, 150, 540, 10), Hex(0x4a5064));
 }
 
-void FloorFrame(Canvas& c) {  // 500 x 170 px: slab on top, pillars at the sides, hollow centre
+void FloorFrame(Canvas& c) {  // 500 x 170 px: slab at the foot, pillars at the sides, hollow centre
     const Color concrete = Hex(0xc8d0dc);
-    for (float x : {0.0f, 488.0f}) {
-        c.Fill(Path().Rect(x, 0, 12, 170), Paint::Linear({x, 0}, Shade(concrete, 0.1f), {x + 12, 0}, Shade(concrete, -0.15f)));
-        c.Stroke(Path().Rect(x + 0.75f, 0, 10.5f, 170), OutlineOf(concrete), 1.5f);
+    // Slim pillars leave the floor's sign its room at the right.
+    for (float x : {0.0f, 494.0f}) {
+        c.Fill(Path().Rect(x, 0, 6, 170), Paint::Linear({x, 0}, Shade(concrete, 0.1f), {x + 6, 0}, Shade(concrete, -0.15f)));
+        c.Stroke(Path().Rect(x + 0.75f, 0, 4.5f, 170), OutlineOf(concrete), 1.5f);
     }
     c.Fill(Path().Rect(0, 152, 500, 18), Paint::Vertical(152, Hex(0xe6ebf2), 170, Hex(0xa8b2c4)));
     c.Fill(Path().Rect(0, 152, 500, 3), Hex(0xffffff));

@@ -134,8 +134,9 @@ def veiled(elements, below, above, rect):
                for e in elements[below + 1:above])
 
 
-# Pickups cross the screen by design; what they pass over for a moment is no fault.
-MOVING = re.compile(r"^Canvas/(DroneBox|BoxWings)(/|$)")
+# Pickups cross the screen and a booster's note pops up over the tower for a moment, by
+# design; what they pass over for a moment is no fault.
+MOVING = re.compile(r"^Canvas/(DroneBox|BoxWings|UIBoosterInfoPanel)(/|$)")
 
 
 def moving(e):
@@ -348,7 +349,7 @@ def icon_faults(elements, w, h, scale):
             continue
         # What hides it: solid pictures, and the rings of hollow ones (a floor's pillars).
         walls = [l for l in later if l["kind"] == "image" and not under(l["path"], e["path"])
-                 and (l.get("cover", 0) >= 0.6 or l.get("hollow"))]
+                 and (l.get("cover", 0) >= 0.6 or l.get("hollow")) and not FLIGHTS.search(l["path"])]
         cut_by_mask = owner_whole(e["path"])
         hidden, by, n = 0, set(), 8
         for gy in range(n):

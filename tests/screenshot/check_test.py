@@ -146,6 +146,10 @@ def icon_cases():
         ("a label over a control under a video's veil",
          lambda e: (e.append(dict(image("(overlay)", [0, 0, 540, 960]), cover=0.8)),
                     e.append(label("(overlay)", "看完视频", [310, 120, 60, 24]))), None),
+        ("a booster's note popping up over the tower",
+         lambda e: e.append(icon("Canvas/UIBoosterInfoPanel/Icon", [320, 110, 40, 40], "boost_speed")), None),
+        ("a coin flying off the icon it left",
+         lambda e: (marker(e), e.append(dict(image("Canvas/DeliveryFly/Coin", [220, 90, 40, 40]), cover=0.8))), None),
         ("a pickup flying over a control",
          lambda e: e.append(image("Canvas/DroneBox/MoveDroneBox", [370, 90, 60, 40], hit=True, control=True)), None),
     ]
