@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/DrawCull.h"
-#include "engine/DrawDamage.h"
+#include "render/DrawCull.h"
+#include "render/DrawDamage.h"
 #include "hosts/desktop/FpsDisplay.h"
-#include "engine/DrawList.h"
+#include "render/DrawList.h"
 #include "hosts/desktop/Options.h"
 #include "hosts/core/Viewport.h"
 #include "hosts/desktop/VideoOverlay.h"
@@ -27,6 +27,7 @@ class Runtime;
 
 namespace desktop {
 
+class ArtFiles;
 class TextCache;
 class Renderer;
 class SdlAudioOut;
@@ -83,6 +84,7 @@ private:
         int frames = 0, whole = 0, rects = 0;
         double listSeconds = 0, queueSeconds = 0, presentSeconds = 0;  // main thread, when benchmarking
     } redraws_;
+    std::shared_ptr<ArtFiles> artFiles_;  // null with --art-cache none
     std::shared_ptr<SdlAudioOut> audio_;
     std::unique_ptr<host::Session> session_;
     std::unique_ptr<PointerRouter> router_;
