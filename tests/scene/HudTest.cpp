@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/DrawList.h"
 #include "engine/Runtime.h"
 #include "engine/Store.h"
 #include "engine/UI.h"
 #include "game/core/GameManager.h"
 #include "game/core/Income.h"
 #include "game/core/NumberSystem.h"
+#include "render/DrawList.h"
 #include "scene/GameScene.h"
 #include "scene/Parts.h"
 

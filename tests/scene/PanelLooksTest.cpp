@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "engine/Animation.h"
-#include "engine/DrawList.h"
 #include "engine/Runtime.h"
 #include "engine/Store.h"
 #include "engine/UI.h"
 #include "game/boosters/Timer.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/upgrades/UpdateData.h"
+#include "render/DrawList.h"
 #include "scene/GameScene.h"
 
 namespace {
