@@ -14,7 +14,6 @@
 #include "engine/Audio.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
-#include "engine/Tween.h"
 #include "engine/UI.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/AdsMgr.h"
@@ -35,6 +34,7 @@
 #include "scene/Build.h"
 #include "scene/GameScene.h"
 #include "scene/ClearOfHints.h"
+#include "scene/Looks.h"
 #include "scene/Parts.h"
 #include "scene/ShowOnTrigger.h"
 #include "scene/ShowWithText.h"
@@ -88,44 +88,6 @@ public:
         const int left = Boosters::UITimeBehaviorBoost::totalSecons;
         if (auto* l = label.get()) l->text = left > 0 ? Boosters::UITimeBehaviorBoost::FormatCredit(left) : "";
     }
-};
-
-// Gold glints that pop round the note's icon each time the booster's sparkle plays:
-// a handful of stars, each growing and shrinking away within about half a second, in
-// real time so the production boost does not cut them short.
-class StartGlints : public engine::Component {
-public:
-    void Update() override {
-        auto* ps = gameObject()->GetComponent<engine::ParticleSystem>();
-        if (!ps || ps->playCount() == played_) return;
-        played_ = ps->playCount();
-        struct Glint {
-            float x, y, size, delay;
-        };
-        static constexpr Glint kGlints[] = {{-46, 30, 30, 0},     {40, 36, 22, 0.05f},  {54, -20, 26, 0.1f},
-                                            {-50, -28, 20, 0.12f}, {6, 56, 18, 0.18f}, {-8, -52, 24, 0.22f}};
-        for (const Glint& g : kGlints) {
-            engine::Image* star = ImageNode(gameObject(), "Glint", {g.x, g.y}, {g.size, g.size}, "particle", {1, 0.85f, 0.3f, 1});
-            star->raycastTarget = false;
-            engine::GameObject* o = star->gameObject();
-            o->SetLocalScale({0, 0, 1});
-            engine::Ref<engine::GameObject> self(o);
-            auto seq = engine::Tweens::Sequence();
-            seq->AppendInterval(g.delay);
-            engine::TweenPtr grow = engine::Tweens::Scale(o, engine::Vec3::One(), 0.15f);
-            grow->SetEase(engine::Ease::OutBack);
-            seq->Append(grow);
-            seq->AppendInterval(0.08f);
-            seq->Append(engine::Tweens::Scale(o, {0, 0, 1}, 0.22f));
-            seq->AppendCallback([self] {
-                if (auto* x = self.get()) x->scene().Destroy(x);
-            });
-            seq->SetUpdate(true);
-        }
-    }
-
-private:
-    int played_ = 0;
 };
 
 // The press that asks for a video and runs `reward` when it completes.
@@ -193,11 +155,12 @@ Boosters::Timer* BoosterButton(engine::GameObject* bar, engine::GameObject* spar
     ready->gameObject()->SetActive(false);
     timer->ready = ready->gameObject();
 
-    // Square: the sparks spread as far up and down as sideways, so it stays below the dock.
-    engine::GameObject* spark = Node(sparkles, d.name, {0, 0}, {160, 160});
+    // Glints round the note's icon: the effect spreads over a square, as far up and
+    // down as sideways, so it stays below the dock.
+    engine::GameObject* spark = Node(sparkles, "Sparkle" + std::string(d.name).substr(7), {0, 0}, {160, 160});
     auto* fireworks = spark->AddComponent<engine::ParticleSystem>();
     fireworks->duration = 0.9f;
-    spark->AddComponent<StartGlints>();
+    fireworks->look = kGlintsLook;
     spark->SetActive(false);
     booster->fireworks = fireworks;
 
@@ -368,7 +331,7 @@ nlohmann::json DumpBoosters() {
     engine::Scene& scene = engine::Runtime::Current().scene();
     if (engine::GameObject* bar = scene.Find("Canvas/BoosterBar")) {
         for (auto* t : bar->GetComponentsInChildren<Boosters::Timer>(true)) {
-            engine::GameObject* sparks = scene.Find("Canvas/BoosterSparkles/" + t->gameObject()->name);
+            engine::GameObject* sparks = scene.Find("Canvas/BoosterSparkles/Sparkle" + t->gameObject()->name.substr(7));
             auto* fireworks = sparks ? sparks->GetComponent<engine::ParticleSystem>() : nullptr;
             out[t->gameObject()->name] = {{"state", StateName(t->state)},
                                           {"currTimer", t->currTimer},

@@ -142,32 +142,29 @@ TEST(BoosterSparkle, AStartSparklesBrieflyBelowTheHudNeverOverTheBalanceOrTheDoc
     auto* timer = g.At("Canvas/BoosterBar/BoosterProfitValue")->GetComponent<Boosters::Timer>();
     timer->OnClick_Activate();
     g.Run(10);
-    auto* sparkle = g.At("Canvas/BoosterSparkles/BoosterProfitValue")->GetComponent<engine::ParticleSystem>();
+    auto* sparkle = g.At("Canvas/BoosterSparkles/SparkleProfitValue")->GetComponent<engine::ParticleSystem>();
     ASSERT_TRUE(sparkle->isPlaying());
     EXPECT_FALSE(sparkle->loop);
 
     engine::DrawListBuilder builder;
     engine::DrawList list;
     builder.Build(g.rt, engine::DrawTarget{}, list);
-    std::vector<engine::DrawRect> sparks;
-    int glints = 0;
+    // Every glint it draws this frame, in pixels.
+    std::vector<engine::DrawRect> glints;
     for (const engine::DrawElement& e : list.elements) {
-        const std::string path = engine::DrawList::PathOf(e);
-        if (path.rfind("Canvas/BoosterSparkles/BoosterProfitValue", 0) != 0 || e.rect.Empty()) continue;
-        sparks.push_back(e.rect);
-        glints += path.find("/Glint") != std::string::npos;
+        if (engine::DrawList::PathOf(e) != "Canvas/BoosterSparkles/SparkleProfitValue") continue;
+        for (int i = 0; i < e.cmdCount; ++i) glints.push_back(list.cmds[static_cast<std::size_t>(e.firstCmd + i)].rect);
     }
-    EXPECT_GE(glints, 3) << "the glints are drawn";
+    EXPECT_GE(glints.size(), 6u) << "the glints are drawn";
     // Nothing of the HUD's bar or the dock under it: not the balance, not a booster.
     for (const engine::DrawElement& e : list.elements) {
         const std::string path = engine::DrawList::PathOf(e);
         if (path.rfind("Canvas/Hud", 0) == 0 || path.rfind("Canvas/BoosterBar", 0) == 0)
-            for (const engine::DrawRect& r : sparks) EXPECT_TRUE(r.Intersect(e.rect).Empty()) << path;
+            for (const engine::DrawRect& r : glints) EXPECT_TRUE(r.Intersect(e.rect).Empty()) << path;
     }
 
     g.Run(60);  // a second later it is over, while the boost runs on
     EXPECT_FALSE(sparkle->isPlaying());
-    EXPECT_EQ(g.At("Canvas/BoosterSparkles/BoosterProfitValue")->childCount(), 0) << "the glints are gone";
     EXPECT_EQ(timer->state, Boosters::Timer::State::Activated);
 }
 
