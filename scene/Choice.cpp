@@ -26,7 +26,8 @@ public:
     }
 };
 
-// The page's title, and the card picked on it a little larger with a bright outline.
+// The page's title and icon (a coin for profit, the speed booster's mark for speed, a
+// star for mood), and the card picked on it a little larger with a bright outline.
 class ChoiceLooks : public engine::Component {
 public:
     static constexpr float kPickedScale = 1.08f;
@@ -45,6 +46,8 @@ public:
         for (const auto& ref : cards) {
             engine::GameObject* card = ref.get();
             if (!card) continue;
+            if (engine::GameObject* icon = card->Find("Icon"); icon && page >= 0 && page < static_cast<int>(choice->imageChoiceBottom.size()))
+                icon->GetComponent<engine::Image>()->sprite = choice->imageChoiceBottom[static_cast<std::size_t>(page)];
             engine::GameObject* item = card->Find("Item");
             const bool picked = item && pick && item == pick->gameObject();
             const float k = picked ? kPickedScale : 1.f;
@@ -97,27 +100,29 @@ void BuildChoicePanel(Built& b) {
 
     // Two rows of cards fill the panel down to its page buttons; a picked card grows
     // into the gap around it.
-    engine::GameObject* slots = Node(body, "Slots", {0, 6}, {480, 420});
+    engine::GameObject* slots = Node(body, "Slots", {0, -4}, {480, 440});
     for (int i = 0; i < kSlots; ++i) {
-        engine::Vec2 pos{-148.f + 148.f * (i % 3), 104.f - 212.f * (i / 3)};
-        engine::Button* slot = ButtonNode(slots, "Slot" + std::to_string(i), pos, {132, 196}, "panel");
-        engine::Image* outline = ImageNode(slot->gameObject(), "Outline", {0, 0}, {140, 204}, "hint_ring");
+        // Three cards on top, the other two centred under them.
+        const float x = i < 3 ? -148.f + 148.f * i : -74.f + 148.f * (i - 3);
+        engine::Vec2 pos{x, 106.f - 218.f * (i / 3)};
+        engine::Button* slot = ButtonNode(slots, "Slot" + std::to_string(i), pos, {132, 204}, "panel");
+        engine::Image* outline = ImageNode(slot->gameObject(), "Outline", {0, 0}, {140, 212}, "hint_ring");
         outline->type = engine::Image::Type::Sliced;
         outline->raycastTarget = false;
         outline->gameObject()->SetActive(false);
-        engine::Image* item = ImageNode(slot->gameObject(), "Item", {0, 34}, {96, 96}, "");
+        engine::Image* item = ImageNode(slot->gameObject(), "Item", {0, 38}, {96, 96}, "");
         item->raycastTarget = false;
         item->preserveAspect = true;
         item->gameObject()->AddComponent<WallFillsCard>();
         // The caption with the page's icon on one line, the value under it.
-        engine::Image* icon = ImageNode(slot->gameObject(), "Icon", {-38, -38}, {24, 24}, "coin");
+        engine::Image* icon = ImageNode(slot->gameObject(), "Icon", {-38, -40}, {24, 24}, "coin");
         icon->raycastTarget = false;
-        engine::Text* caption = TextNode(slot->gameObject(), "Caption", {12, -38}, {72, 26}, "利润:", 20, kDark);
+        engine::Text* caption = TextNode(slot->gameObject(), "Caption", {12, -40}, {72, 26}, "利润:", 20, kDark);
         caption->alignment = engine::TextAnchor::MiddleLeft;
-        engine::Text* value = TextNode(slot->gameObject(), "Value", {0, -70}, {110, 30}, "", 24, kDark);
+        engine::Text* value = TextNode(slot->gameObject(), "Value", {0, -74}, {110, 30}, "", 24, kDark);
         value->bold = true;
         // Over the slot: its dark back takes the presses meant for the locked item.
-        engine::GameObject* lock = Node(slot->gameObject(), "Lock", {0, 0}, {132, 196});
+        engine::GameObject* lock = Node(slot->gameObject(), "Lock", {0, 0}, {132, 204});
         AddImage(lock, "panel", {0, 0, 0, 0.5f});
         engine::Button* video = ButtonNode(lock, "Video", {0, 14}, {64, 64}, "video");
         lock->SetActive(false);

@@ -77,7 +77,7 @@ TEST(UpgradePanelLooks, AGainIsGreenAndAValueThatStaysIsGreyWithItsArrow) {
     }
 }
 
-TEST(ChoiceLooks, EachPageHasItsTitleAndThePickedCardGrowsWithAnOutline) {
+TEST(ChoiceLooks, EachPageHasItsTitleAndIconAndThePickedCardGrowsWithAnOutline) {
     Game g(false);
     g.Press("Canvas/Tutorial/Step0/Card/Start");
     g.Run(1);
@@ -87,9 +87,12 @@ TEST(ChoiceLooks, EachPageHasItsTitleAndThePickedCardGrowsWithAnOutline) {
     EXPECT_EQ(g.Label(body + "Title")->text, "选择产品");
     for (int i = 0; i < 5; ++i) EXPECT_EQ(scale(i), 1) << i;
 
+    auto icon = [&](int slot) { return g.At(body + "Slots/Slot" + std::to_string(slot) + "/Icon")->GetComponent<engine::Image>()->spriteName(); };
+    EXPECT_EQ(icon(0), "coin");
     g.Press(body + "Next");
     g.Run(1);
     EXPECT_EQ(g.Label(body + "Title")->text, "选择工人");
+    EXPECT_EQ(icon(0), "boost_speed") << "speed, not coins";
     g.Press(body + "Slots/Slot0");
     g.Run(1);
     EXPECT_GT(scale(0), 1);
@@ -105,6 +108,7 @@ TEST(ChoiceLooks, EachPageHasItsTitleAndThePickedCardGrowsWithAnOutline) {
     g.Press(body + "Next");
     g.Run(1);
     EXPECT_EQ(g.Label(body + "Title")->text, "选择风格");
+    EXPECT_EQ(icon(3), "star");
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(outlined(i)) << i;
     g.Press(body + "Previous");
     g.Run(1);
