@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/Runtime.h"
-#include "engine/Store.h"
 #include "engine/UI.h"
 #include "game/core/GameManager.h"
 #include "game/core/Income.h"
@@ -16,35 +15,13 @@
 #include "render/DrawList.h"
 #include "scene/GameScene.h"
 #include "scene/Parts.h"
+#include "support/SceneGame.h"
 
 namespace {
 
-struct Game {
-    engine::Runtime rt;
-    explicit Game(int floors = 1) {
-        std::string save = "0=0=0=" + std::to_string(floors) + ",";
-        std::string products, workers, walls;
-        for (int i = 0; i < floors; ++i) {
-            products += std::to_string(i) + ",";
-            workers += "0,";
-            walls += std::to_string(i % 6) + ",";
-        }
-        rt.store().SetString("Save", save);
-        rt.store().SetString("Products", products);
-        rt.store().SetString("Workers", workers);
-        rt.store().SetString("Walls", walls);
-        rt.store().SetInt("Lvl", 1);
-        rt.store().SetInt("TutorialStep", 5);
-        scene::BuildGameScene(rt);
-        rt.Boot();
-        rt.Step(1.f / 60);
-    }
-    engine::GameObject* At(const std::string& path) {
-        engine::GameObject* o = rt.scene().Find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return o;
-    }
-    std::string Text(const std::string& path) { return At(path)->GetComponent<engine::Text>()->text; }
+struct Game : SceneGame {
+    explicit Game(int floors = 1) : SceneGame(floors) {}
+    std::string Text(const std::string& path) { return Label(path)->text; }
     engine::DrawList Draw() {
         engine::DrawListBuilder builder;
         engine::DrawList list;

@@ -9,41 +9,20 @@
 
 #include "engine/Animation.h"
 #include "engine/Runtime.h"
-#include "engine/Store.h"
 #include "engine/UI.h"
 #include "game/boosters/Timer.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/upgrades/UpdateData.h"
 #include "render/DrawList.h"
 #include "scene/GameScene.h"
+#include "support/SceneGame.h"
 
 namespace {
 
-struct Game {
-    engine::Runtime rt;
-    explicit Game(bool saved) {
-        if (saved) {
-            rt.store().SetString("Save", "0=0=0=1,");
-            rt.store().SetString("Products", "0,");
-            rt.store().SetString("Workers", "0,");
-            rt.store().SetString("Walls", "0,");
-            rt.store().SetInt("Lvl", 1);
-            rt.store().SetInt("TutorialStep", 5);
-        }
-        scene::BuildGameScene(rt);
-        rt.Boot();
-        rt.Step(1.f / 60);
-    }
-    engine::GameObject* At(const std::string& path) {
-        engine::GameObject* o = rt.scene().Find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return o;
-    }
-    engine::Text* Label(const std::string& path) { return At(path)->GetComponent<engine::Text>(); }
-    void Press(const std::string& path) { ASSERT_TRUE(rt.Press(*At(path))) << path; }
-    void Run(int frames) {
-        for (int i = 0; i < frames; ++i) rt.Step(1.f / 60);
-    }
+// A saved game of one floor, or a new game.
+struct Game : SceneGame {
+    explicit Game(bool saved) : SceneGame(saved ? 1 : 0) {}
+    void Press(const std::string& path) { ASSERT_TRUE(SceneGame::Press(path)) << path; }
 };
 
 bool Grey(engine::Color c) { return std::abs(c.r - c.g) < 0.05f && std::abs(c.g - c.b) < 0.08f; }
