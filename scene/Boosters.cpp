@@ -2,11 +2,11 @@
 // buttons, the reload button and the time boost's clock (its banked credit beside it);
 // the tower's jump buttons sit at its right end (scene/TutorialHints.cpp). Each booster
 // button carries its Timer and effect; its children are the countdown ring (the bar),
-// the countdown's plate and text over the button's foot, the ready badge (a video
-// mark: a watched video starts it) and the sparkle its start plays under the HUD's
-// income. The info note pops up at the top of the tower's view, clear of the tutorial's
-// bubbles. The time-boost panel sits under "TimeBoost", which stays active so the
-// credit runs and ends while the window is closed.
+// the countdown's plate and text over the button's foot and the ready badge (a video
+// mark: a watched video starts it). The info note pops up at the top of the tower's
+// view, clear of the tutorial's bubbles, and a booster's start glints round its icon
+// ("BoosterSparkles", one effect per booster). The time-boost panel sits under
+// "TimeBoost", which stays active so the credit runs and ends while the window is closed.
 #include <algorithm>
 #include <string>
 
@@ -32,8 +32,8 @@
 #include "game/upgrades/UpdateData.h"
 #include "scene/BoosterScene.h"
 #include "scene/Build.h"
-#include "scene/GameScene.h"
 #include "scene/ClearOfHints.h"
+#include "scene/GameScene.h"
 #include "scene/Looks.h"
 #include "scene/Parts.h"
 #include "scene/ShowOnTrigger.h"

@@ -131,10 +131,15 @@ public:
             auto move = engine::Tweens::LocalMove(copy, {to.x - origin.x, to.y - origin.y, 0}, kFlight);
             move->SetEase(engine::Ease::InQuad);
             seq->Append(move);
-            const bool first = i == 0;
-            seq->AppendCallback([flying, target, counterObj, first] {
+            // The first coin punches the icon and starts the count; the last one, after the
+            // punch, leaves the icon at its own size (a punch begun inside another would
+            // come to rest at the size it began at).
+            const bool first = i == 0, last = i == kCoins - 1;
+            seq->AppendCallback([flying, target, counterObj, first, last] {
                 if (auto* o = flying.get()) o->scene().Destroy(o);
-                if (auto* t = target.get()) engine::Tweens::PunchScale(t, {0.2f, 0.2f, 0.2f}, 0.25f, 10, 1);
+                engine::GameObject* t = target.get();
+                if (t && first) engine::Tweens::PunchScale(t, {0.2f, 0.2f, 0.2f}, 0.25f, 10, 1);
+                if (t && last) t->SetLocalScale(engine::Vec3::One());
                 if (auto* c = counterObj.get(); c && first)
                     if (auto* counter = c->GetComponent<CoinCounter>()) counter->Arrive();
             });

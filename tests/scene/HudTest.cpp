@@ -140,6 +140,7 @@ TEST(DeliveryCoins, TheCounterHoldsTheOldBalanceUntilTheCoinsArriveThenCountsUpT
         << "no value between the old and the new balance";
     EXPECT_EQ(g.Text(coins), NumberSystem::Output(gm.coins));
     EXPECT_EQ(FlyingCoins(g), 0) << "every coin arrived and went";
+    EXPECT_EQ(g.At("Canvas/Hud/CoinsPanel/Icon")->localScale().x, 1) << "the punched icon is back at its size";
 }
 
 TEST(DeliveryCoins, ASpendingWhileTheCoinsFlyShowsAtOnce) {
