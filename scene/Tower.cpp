@@ -61,9 +61,8 @@ engine::Button* Offer(engine::GameObject* cover, const std::string& tag, float x
     return button;
 }
 
-// Children, in the order the floor binding relies on: 0 wall (with the floor's number
-// on a plaque), 1 production line, 2 (N-3) the machinery object "FLOOR", 3 (N-2) the
-// cover, 4 the frame.
+// Children, in the order the floor binding relies on: 0 wall, 1 production line,
+// 2 (N-3) the machinery object "FLOOR", 3 (N-2) the cover, 4 the frame.
 void BuildFloor(engine::GameObject* root, int index) {
     engine::GameObject* floor = Node(root, "Floor" + std::to_string(index), {0, kFloorHeight * index}, {kTowerWidth, kFloorHeight});
 
