@@ -136,6 +136,63 @@ TEST(OfflineEarningsPanel, AWatchedVideoCreditsTheDoubleDirectlyAndPlainGoesThro
     EXPECT_EQ(g.reward->rewardCoins, 300);
 }
 
+// An offer left on its open panel is the player's: the next absence adds to it instead
+// of replacing it. Taken (the panel closed), the next offer starts afresh.
+TEST(OfflineEarningsPanel, AnOfferLeftOpenGrowsByTheNextAbsence) {
+    Away g(5);
+    g.Run(0.1f);
+    for (double away : {600.0, 2 * 86400.0, 180.0}) {
+        g.rt.Pause(true);
+        g.clock->Advance(away);
+        g.rt.Pause(false);
+    }
+    ASSERT_TRUE(g.panel()->activeSelf());
+    const double offered = 300 + 5 * 8640.0 + 90;
+    EXPECT_DOUBLE_EQ(g.offline->freeCoins, offered);
+    EXPECT_DOUBLE_EQ(g.offline->adsCoins, 2 * offered);
+    EXPECT_EQ(g.offline->freeButton->text, NumberSystem::Output(offered));
+    EXPECT_EQ(g.offline->adsButton->text, NumberSystem::Output(2 * offered) + "\n(Ads)");
+    // A short break adds nothing and leaves it.
+    g.rt.Pause(true);
+    g.clock->Advance(100);
+    g.rt.Pause(false);
+    EXPECT_DOUBLE_EQ(g.offline->freeCoins, offered);
+
+    engine::GameObject* simple = g.rt.scene().Find("Canvas/PanelOfflineEarnings/Free");
+    simple->tag = "Simple";
+    g.offline->GetBonusCoins(simple->AddComponent<engine::Button>());
+    EXPECT_EQ(g.reward->rewardCoins, offered);
+    g.rt.Pause(true);
+    g.clock->Advance(600);
+    g.rt.Pause(false);
+    EXPECT_DOUBLE_EQ(g.offline->freeCoins, 300);
+}
+
+// The video's double is the one offered at the press: an absence while the video plays
+// (a device pauses the game for it) makes a new offer on the panel, which is paid apart.
+TEST(OfflineEarningsPanel, TheVideoPaysTheDoubleOfferedAtThePressAndANewOfferStaysOpen) {
+    Away g(5, "none");
+    g.Run(0.1f);
+    g.rt.Pause(true);
+    g.clock->Advance(600);
+    g.rt.Pause(false);
+    engine::GameObject* ads = g.rt.scene().Find("Canvas/PanelOfflineEarnings/Ads");
+    ads->tag = "Ads";
+    g.offline->GetBonusCoins(ads->AddComponent<engine::Button>());
+    g.Run(0.5f);
+    EXPECT_EQ(g.Calls("showWaterFallRewardAd"), 1);
+    g.rt.Pause(true);
+    g.clock->Advance(1200);
+    g.rt.Pause(false);
+    ASSERT_TRUE(g.panel()->activeSelf());
+    EXPECT_DOUBLE_EQ(g.offline->freeCoins, 600);
+    const double coins = g.gm->coins;
+    g.Report("onAdComplete", 101);
+    EXPECT_EQ(g.gm->coins, coins + 600);  // the first offer's double
+    EXPECT_TRUE(g.panel()->activeSelf());
+    EXPECT_DOUBLE_EQ(g.offline->freeCoins, 600);
+}
+
 TEST(Pause, SavesTheWaitingBoxesAndTheMomentAtOnce) {
     Away g(5);
     g.gm->amountBoxesStore = 3;
