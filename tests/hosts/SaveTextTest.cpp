@@ -225,6 +225,24 @@ TEST(SaveText, AnImportKeepsTheReplacedSaveAsABackupThatNoExportCarries) {
     EXPECT_FALSE(fresh.HasKey(savetext::kBackupKey));
 }
 
+// A second import keeps the save it replaced, not the first one's backup; an import
+// without a backup drops the old one.
+TEST(SaveText, ABackupIsTheSaveTheLastImportReplaced) {
+    for (bool keepBackup : {true, false}) {
+        SCOPED_TRACE(keepBackup);
+        engine::MemoryStore store;
+        store.SetInt("Lvl", 3);
+        std::string error;
+        ASSERT_TRUE(savetext::Import(store, LineOf(kSave), error, nullptr, true)) << error;
+        ASSERT_TRUE(store.HasKey(savetext::kBackupKey));
+        const std::string replaced = savetext::Export(store);
+        ASSERT_TRUE(savetext::Import(store, LineOf({{"Lvl", engine::StoreType::Int, 9}}), error, nullptr, keepBackup)) << error;
+        EXPECT_EQ(store.GetInt("Lvl"), 9);
+        EXPECT_EQ(store.HasKey(savetext::kBackupKey), keepBackup);
+        if (keepBackup) EXPECT_EQ(store.GetString(savetext::kBackupKey), replaced);
+    }
+}
+
 // The test panel's code is the installation's: a shared line never carries it, and a
 // line that does (crafted, or from an older build) cannot set or clear it.
 TEST(SaveText, TheTestPanelsCodeNeitherLeavesInALineNorComesInWithOne) {

@@ -109,16 +109,21 @@ TEST(PickupFlight, ADuePickupWaitsForAnIncomeAndAScreenATapCanReach) {
         double rate;
         engine::Vec2 backdrop;  // none when zero
         bool takesPointer;
+        bool shown;            // the backdrop's picture is switched on
+        bool controlInside;    // a button at the centre, a child of the backdrop
         bool otherOverCentre;  // the other pickup hangs over the canvas's centre
         bool waits;
     };
     const Case cases[] = {
-        {"an income, a clear screen", 3, {0, 0}, true, false, false},
-        {"no income yet", 0, {0, 0}, true, false, true},
-        {"a panel's backdrop over the canvas", 3, {540, 960}, true, false, true},
-        {"a dim veil that takes no pointer", 3, {540, 960}, false, false, false},
-        {"a card that leaves the canvas free around it", 3, {440, 420}, true, false, false},
-        {"the other pickup over a panel's centre", 3, {540, 960}, true, true, true},
+        {"an income, a clear screen", 3, {0, 0}, true, true, false, false, false},
+        {"no income yet", 0, {0, 0}, true, true, false, false, true},
+        {"a panel's backdrop over the canvas", 3, {540, 960}, true, true, false, false, true},
+        {"a panel's card on its backdrop", 3, {540, 960}, true, true, true, false, true},
+        {"a dim veil that takes no pointer", 3, {540, 960}, false, true, false, false, false},
+        {"the game's view: a picture that takes no pointer, a control in it", 3, {540, 960}, false, true, true, false, false},
+        {"a backdrop switched off, a control in it", 3, {540, 960}, true, false, true, false, false},
+        {"a card that leaves the canvas free around it", 3, {440, 420}, true, true, false, false, false},
+        {"the other pickup over a panel's centre", 3, {540, 960}, true, true, false, true, true},
     };
     for (const Case& c : cases) {
         for (bool drone : {true, false}) {
@@ -129,7 +134,15 @@ TEST(PickupFlight, ADuePickupWaitsForAnIncomeAndAScreenATapCanReach) {
             if (c.backdrop.x > 0) {
                 panel = s.rt.scene().Create("Panel", s.gm->canvas.get());
                 panel->sizeDelta = c.backdrop;
-                panel->AddComponent<engine::Image>()->raycastTarget = c.takesPointer;
+                auto* picture = panel->AddComponent<engine::Image>();
+                picture->raycastTarget = c.takesPointer;
+                picture->SetEnabled(c.shown);
+                if (c.controlInside) {
+                    engine::GameObject* control = s.rt.scene().Create("Control", panel);
+                    control->sizeDelta = {200, 100};
+                    control->AddComponent<engine::Image>();
+                    control->AddComponent<engine::Button>();
+                }
             }
             engine::GameObject* flyer = drone ? s.Drone() : s.Box();
             engine::GameObject* other = drone ? s.Box() : s.Drone();
@@ -236,6 +249,26 @@ TEST(BoxWings, ComesEverySixtySecondsOfRealTimeAndMarksTheStore) {
     EXPECT_FALSE(s.Box()->activeSelf());
     s.Run(0.2f);
     EXPECT_TRUE(s.Box()->activeSelf());
+}
+
+// An appearance due while the box still flies changes nothing, also when a panel is open
+// then: the next one is a minute later, not the moment the panel closes.
+TEST(BoxWings, AnAppearanceDueWhileItFliesIsNotKeptWaiting) {
+    Sky s;
+    s.gm->offlineEarningsOneSecond = 1;
+    s.Run(56);
+    s.Box()->SetActive(true);
+    s.UntilShown(s.Box());
+    engine::GameObject* panel = s.rt.scene().Create("Panel", s.gm->canvas.get());
+    panel->sizeDelta = {540, 960};
+    panel->AddComponent<engine::Image>();
+    s.Run(4.5f);  // due at 60 s, while it flies
+    EXPECT_GT(s.wings->time, 50);
+    s.Run(3);
+    EXPECT_FALSE(s.Box()->activeSelf());  // its flight is over
+    panel->SetActive(false);
+    s.Run(2);
+    EXPECT_FALSE(s.Box()->activeSelf());
 }
 
 TEST(BoxWings, PaysTheIncomeOfTheMomentTheVideoCompletesEvenAfterLeaving) {
