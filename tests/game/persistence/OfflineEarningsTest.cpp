@@ -38,6 +38,19 @@ struct Away : fixture::FloorGame {
         Boot();
     }
     engine::GameObject* panel() const { return gm->panelOfflineEarnings.get(); }
+    // The game paused, the clock moved on, the game resumed.
+    void Absence(double seconds) {
+        rt.Pause(true);
+        clock->Advance(seconds);
+        rt.Pause(false);
+    }
+    // A press of the panel's button with this tag ("Simple" or "Ads").
+    void Take(const std::string& tag) {
+        engine::GameObject* o = rt.scene().Find(tag == "Ads" ? "Canvas/PanelOfflineEarnings/Ads" : "Canvas/PanelOfflineEarnings/Free");
+        o->tag = tag;
+        auto* button = o->GetComponent<engine::Button>();
+        offline->GetBonusCoins(button ? button : o->AddComponent<engine::Button>());
+    }
 };
 
 struct Case {
@@ -141,11 +154,7 @@ TEST(OfflineEarningsPanel, AWatchedVideoCreditsTheDoubleDirectlyAndPlainGoesThro
 TEST(OfflineEarningsPanel, AnOfferLeftOpenGrowsByTheNextAbsence) {
     Away g(5);
     g.Run(0.1f);
-    for (double away : {600.0, 2 * 86400.0, 180.0}) {
-        g.rt.Pause(true);
-        g.clock->Advance(away);
-        g.rt.Pause(false);
-    }
+    for (double away : {600.0, 2 * 86400.0, 180.0}) g.Absence(away);
     ASSERT_TRUE(g.panel()->activeSelf());
     const double offered = 300 + 5 * 8640.0 + 90;
     EXPECT_DOUBLE_EQ(g.offline->freeCoins, offered);
@@ -153,18 +162,12 @@ TEST(OfflineEarningsPanel, AnOfferLeftOpenGrowsByTheNextAbsence) {
     EXPECT_EQ(g.offline->freeButton->text, NumberSystem::Output(offered));
     EXPECT_EQ(g.offline->adsButton->text, NumberSystem::Output(2 * offered) + "\n(Ads)");
     // A short break adds nothing and leaves it.
-    g.rt.Pause(true);
-    g.clock->Advance(100);
-    g.rt.Pause(false);
+    g.Absence(100);
     EXPECT_DOUBLE_EQ(g.offline->freeCoins, offered);
 
-    engine::GameObject* simple = g.rt.scene().Find("Canvas/PanelOfflineEarnings/Free");
-    simple->tag = "Simple";
-    g.offline->GetBonusCoins(simple->AddComponent<engine::Button>());
+    g.Take("Simple");
     EXPECT_EQ(g.reward->rewardCoins, offered);
-    g.rt.Pause(true);
-    g.clock->Advance(600);
-    g.rt.Pause(false);
+    g.Absence(600);
     EXPECT_DOUBLE_EQ(g.offline->freeCoins, 300);
 }
 
@@ -173,17 +176,11 @@ TEST(OfflineEarningsPanel, AnOfferLeftOpenGrowsByTheNextAbsence) {
 TEST(OfflineEarningsPanel, TheVideoPaysTheDoubleOfferedAtThePressAndANewOfferStaysOpen) {
     Away g(5, "none");
     g.Run(0.1f);
-    g.rt.Pause(true);
-    g.clock->Advance(600);
-    g.rt.Pause(false);
-    engine::GameObject* ads = g.rt.scene().Find("Canvas/PanelOfflineEarnings/Ads");
-    ads->tag = "Ads";
-    g.offline->GetBonusCoins(ads->AddComponent<engine::Button>());
+    g.Absence(600);
+    g.Take("Ads");
     g.Run(0.5f);
     EXPECT_EQ(g.Calls("showWaterFallRewardAd"), 1);
-    g.rt.Pause(true);
-    g.clock->Advance(1200);
-    g.rt.Pause(false);
+    g.Absence(1200);
     ASSERT_TRUE(g.panel()->activeSelf());
     EXPECT_DOUBLE_EQ(g.offline->freeCoins, 600);
     const double coins = g.gm->coins;
