@@ -10,12 +10,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "hosts/core/Script.h"
 #include "hosts/web/Page.h"
+#include "scene/art/SoundSynth.h"
 
 namespace {
 
@@ -35,9 +37,12 @@ bool Ready() {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void zv_resize(double cssWidth, double cssHeight, double pixelRatio) {
+// The page's size and the screen's safe insets (top, right, bottom, left), in CSS pixels.
+EMSCRIPTEN_KEEPALIVE void zv_resize(double cssWidth, double cssHeight, double pixelRatio, double top, double right,
+                                    double bottom, double left) {
     if (!Ready()) return;
-    g_page->Resize(static_cast<float>(cssWidth), static_cast<float>(cssHeight), static_cast<float>(pixelRatio));
+    const auto f = [](double v) { return static_cast<float>(v); };
+    g_page->Resize(f(cssWidth), f(cssHeight), f(pixelRatio), {f(top), f(right), f(bottom), f(left)});
 }
 EMSCRIPTEN_KEEPALIVE void zv_pointer(int kind, double x, double y) {
     if (!Ready()) return;
@@ -65,6 +70,24 @@ EMSCRIPTEN_KEEPALIVE float* zv_audio_mix(int frames) {
     g_audio.resize(static_cast<std::size_t>(frames) * 2);
     g_page->audio().Mix(g_audio.data(), frames);
     return g_audio.data();
+}
+
+// Sound runs from now on (the first tap let it start).
+EMSCRIPTEN_KEEPALIVE void zv_audio_started() {
+    if (Ready()) g_page->audio().audible = true;
+}
+
+// A clip the game asked for (zv_js_need_samples), made by the page's worker: room for
+// its samples, then the word that they are written. Null or 0 when refused.
+EMSCRIPTEN_KEEPALIVE float* zv_audio_buffer(const char* name, int count, int sampleRate) {
+    return Ready() ? g_page->audio().SamplesBuffer(name, count, sampleRate) : nullptr;
+}
+EMSCRIPTEN_KEEPALIVE int zv_audio_written(const char* name) {
+    return Ready() && g_page->audio().SamplesWritten(name) ? 1 : 0;
+}
+// The page cannot make it (no worker): made here.
+EMSCRIPTEN_KEEPALIVE void zv_audio_here(const char* name) {
+    if (Ready()) g_page->audio().MakeHere(name);
 }
 
 // ---- for the page's tests only (the script exposes them with ?test) ----
@@ -118,6 +141,27 @@ EMSCRIPTEN_KEEPALIVE const char* zv_test_stats() {
                           {"texts", st.texts},                {"batches", g_page->renderer().batches()},
                           {"spriteTextures", g_page->renderer().spriteTextures()},
                           {"textTextures", g_page->renderer().textTextures()}};
+    g_reply = out.dump();
+    return g_reply.c_str();
+}
+
+// Where the music stands: made yet (and by whom it was asked), voices waiting for their
+// clips, and whether the samples it has are the very ones the game makes itself.
+EMSCRIPTEN_KEEPALIVE const char* zv_test_music() {
+    if (!Ready()) return "{}";
+    const web::WebAudioOut& audio = g_page->audio();
+    nlohmann::json out = {{"audible", audio.audible}, {"waiting", audio.waitingVoices()}, {"mixerVoices", audio.mixerVoices()}};
+    engine::GameObject* music = g_page->session().runtime().scene().FindByName("Music");
+    auto* source = music ? music->GetComponent<engine::AudioSource>() : nullptr;
+    if (source && source->clip) {
+        const engine::AudioClip& clip = *source->clip;
+        const bool made = !clip.synth || !clip.synth->make;
+        out["made"] = made;
+        if (made) {
+            out["samples"] = clip.pcm().size();
+            out["same"] = clip.pcm() == art::SynthesizeSound(clip.name).samples;
+        }
+    }
     g_reply = out.dump();
     return g_reply.c_str();
 }

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # The browser build and its tests: the core under node (unit tests and scenario
 # scripts with checked memory accesses), and every scenario's dump compared with
-# the native runner's.
 # the native runner's; then the page in headless Chromium, one of its pictures
 # compared with the desktop host's screenshot of the same scene.
 # Usage: web.sh [NATIVE_BUILD_DIR]   (default: build/web-native, built here in its
@@ -13,7 +12,8 @@ cd "$(dirname "$0")/../.."
 bash scripts/deps.sh web
 # Debian's emscripten finds its JavaScript helpers (acorn) through node's path.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-jobs=$(nproc)
+# As many jobs as ZV_JOBS allows (scripts/test.sh shares the machine between suites).
+jobs=${ZV_JOBS:-$(nproc)}
 
 native=${1:-}
 if [ -z "$native" ]; then
