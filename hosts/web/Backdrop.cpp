@@ -55,15 +55,21 @@ void Extend(Out& o, const DrawCmd& c, const DrawRect& cv) {
         du = 1.f / c.texture->width;
         dv = 1.f / c.texture->height;
     }
-    // Rows: above, beside, below; columns: left, over, right.
-    const float ys[3][2] = {{0, y0 + kSlack}, {y0, y1}, {y1 - kSlack, H}};
+    // Rows: above, beside, below; columns: left, over, right. Pieces meet edge to edge
+    // outside the canvas (a shade must not darken twice) and reach into it only.
+    const float ys[3][2] = {{0, y0}, {y0, y1}, {y1, H}};
     const float vs[3][2] = {{0, dv}, {0, 1}, {1 - dv, 1}};
-    const float xs[3][2] = {{0, x0 + kSlack}, {x0, x1}, {x1 - kSlack, W}};
+    const float xs[3][2] = {{0, x0}, {x0, x1}, {x1, W}};
     const float us[3][2] = {{0, du}, {0, 1}, {1 - du, 1}};
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             if (row == 1 && col == 1) continue;  // the canvas itself
-            o.Add(c, xs[col][0], ys[row][0], xs[col][1], ys[row][1], us[col][0], vs[row][0], us[col][1], vs[row][1]);
+            float px0 = xs[col][0], px1 = xs[col][1], py0 = ys[row][0], py1 = ys[row][1];
+            if (row == 0) py1 += kSlack;
+            if (row == 2) py0 -= kSlack;
+            if (row == 1 && col == 0) px1 += kSlack;
+            if (row == 1 && col == 2) px0 -= kSlack;
+            o.Add(c, px0, py0, px1, py1, us[col][0], vs[row][0], us[col][1], vs[row][1]);
         }
 }
 

@@ -27,23 +27,24 @@
   // Straight from the response as it streams in; a server that sends the wrong type
   // for .wasm costs the streaming, not the game.
   const compiled = (WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetch('zarvello.wasm')) : Promise.reject())
-    .catch(() => fetch('zarvello.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)));
+    .catch(() => fetch('zarvello.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)))
+    .then((m) => { page.compiledMs = performance.now(); return m; });
   // The page's own font, cut to the game's characters; the game starts once both
   // weights are there, so its first measurements are made with them.
   const faces = [['normal', 'zarvello-sans-regular.woff2'], ['bold', 'zarvello-sans-bold.woff2']].map(
     ([weight, file]) => new FontFace('Zarvello Sans', `url(${file})`, { weight }));
   const fonts = Promise.all(faces.map((f) => f.load().then(() => document.fonts.add(f))))
-    .catch((e) => console.error('zarvello: the font did not load (' + e + '); text falls back to sans-serif'));
+    .catch((e) => console.error('zarvello: the font did not load (' + e + '); text falls back to sans-serif'))
+    .then(() => { page.fontsMs = performance.now(); });
 
-  // ---- a new build: fetched in the background by the service worker while a game
-  // plays, taken when the page next starts, before the game runs ----
+  // ---- a new build: the service worker fetches it in the background and takes over
+  // at once. A page whose loading it interrupts may hold files of both builds, so it
+  // starts again; a running game has all it needs and plays on. ----
   const sw = 'serviceWorker' in navigator ? navigator.serviceWorker : null;
-  const current = !sw ? Promise.resolve(true) : sw.getRegistration().then((reg) => {
-    if (!reg || !reg.waiting || !reg.active) return true;
-    sw.addEventListener('controllerchange', () => location.reload());
-    reg.waiting.postMessage('take-new-build');
-    return false;  // this start reloads into the new build
-  }, () => true);
+  let gameStarted = false;
+  if (sw && sw.controller) {
+    sw.addEventListener('controllerchange', () => { if (!gameStarted) location.reload(); });
+  }
 
   // ---- the canvas covers the screen; the game's canvas sits inside the safe area ----
   const safe = document.getElementById('safe');
@@ -254,6 +255,7 @@
     // The game drew in the frame callback that ran just before this one.
     if (page.firstFrameMs === null) {
       page.firstFrameMs = performance.now();
+      if (page.music) page.firstFrameMusic = page.music();  // tests: what the first frame waited for
       afterFirstFrame();
     }
     synth.tick();
@@ -265,8 +267,12 @@
   function afterFirstFrame() {
     synth.start();
     // The first visit installs the worker, which then fetches every file of the page
-    // for the next start; later visits let the browser look for a new build.
-    if (sw) sw.register('sw.js').catch((e) => console.warn('zarvello: no offline start (' + e + ')'));
+    // for the next start. Later visits leave it to the browser, which looks for a new
+    // build at every start; registering again would fetch a waiting build once more.
+    if (sw) {
+      sw.getRegistration().then((reg) => reg || sw.register('sw.js'))
+        .catch((e) => console.warn('zarvello: no offline start (' + e + ')'));
+    }
   }
 
   // Canvas 2D by default: in headless Chromium (software drawing) it holds 60 frames
@@ -299,8 +305,8 @@
     },
     // The module compiled above, instantiated once the fonts are there.
     instantiateWasm: (imports, receive) => {
-      Promise.all([compiled, fonts, current]).then(([module, , isCurrent]) => {
-        if (!isCurrent) return;
+      Promise.all([compiled, fonts]).then(([module]) => {
+        gameStarted = true;
         return WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module));
       }).catch((e) => {
         console.error('zarvello: the game did not load: ' + e);

@@ -38,7 +38,12 @@ const entries = readdirSync(pageDir)
     const digest = createHash('sha256').update(bytes).digest();
     return { url: f, revision: digest.toString('hex').slice(0, 20), integrity: 'sha256-' + digest.toString('base64') };
   });
+const list = JSON.stringify(entries, null, 1);
+const build = createHash('sha256').update(list).digest('hex').slice(0, 16);
 const source = readFileSync(template, 'utf8');
-if (!source.includes('self.__WB_MANIFEST')) throw new Error(`${template} has no self.__WB_MANIFEST to fill in`);
-writeFileSync(path.join(pageDir, 'sw.js'), source.replace('self.__WB_MANIFEST', JSON.stringify(entries, null, 1)));
-console.log(`sw.js: ${entries.length} files precached`);
+for (const mark of ['self.__WB_MANIFEST', 'self.__ZV_BUILD']) {
+  if (!source.includes(mark)) throw new Error(`${template} has no ${mark} to fill in`);
+}
+writeFileSync(path.join(pageDir, 'sw.js'),
+  source.replace('self.__WB_MANIFEST', list).replace('self.__ZV_BUILD', JSON.stringify(build)));
+console.log(`sw.js: build ${build}, ${entries.length} files precached`);
