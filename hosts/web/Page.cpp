@@ -125,7 +125,9 @@ void Page::Render() {
     // From the whole list: culling cuts the sky around what covers it.
     static const engine::SpritePtr ground = art::BuildLibrary().Get("ground");
     BuildBackdrop(list_, layout_.canvasRect(), layout_.pixelWidth(), layout_.pixelHeight(), ground.get(), backdrop_);
-    culler_.Cull(list_);  // nothing drawn that a later opaque picture hides, as on the desktop
+    // Nothing drawn that a later opaque picture hides, as on the desktop; from the second
+    // frame on, since learning each picture's clear and opaque parts would hold up the first.
+    if (rendered_++ > 0) culler_.Cull(list_);
     renderer_.Submit(list_, layout_.pixelWidth(), layout_.pixelHeight(), kClear, backdrop_);
 }
 

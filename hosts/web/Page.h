@@ -63,6 +63,7 @@ private:
     engine::DrawCuller culler_;
     WebRenderer renderer_;
     std::vector<engine::DrawCmd> backdrop_;
+    int rendered_ = 0;
     double stepMs_ = 0, drawMs_ = 0;
     bool hidden_ = false;
     engine::Runtime* wired_ = nullptr;

@@ -59,10 +59,19 @@ int WebRenderer::Texture(const engine::Sprite* sprite) {
     if (it != sprites_.end()) return it->second;
     int id = 0;
     const std::size_t n = static_cast<std::size_t>(std::max(0, sprite->width)) * std::max(0, sprite->height);
-    if (n > 0 && sprite->pixels().size() >= n * 4) {
+    const std::vector<std::uint8_t>& own = sprite->pixels();
+    if (n > 0 && own.size() >= n * 4) {
         id = nextTexture_++;
-        std::vector<std::uint8_t> px = engine::TexturePixels(*sprite);
-        zv_gl_upload(id, sprite->width, sprite->height, px.data());
+        // A picture without clear pixels has none whose colour the filter could pull in:
+        // its own pixels go up as they are (the sky, the walls: the largest).
+        bool anyClear = false;
+        for (std::size_t i = 3; i < n * 4 && !anyClear; i += 4) anyClear = own[i] == 0;
+        if (!anyClear) {
+            zv_gl_upload(id, sprite->width, sprite->height, own.data());
+        } else {
+            std::vector<std::uint8_t> px = engine::TexturePixels(*sprite);
+            zv_gl_upload(id, sprite->width, sprite->height, px.data());
+        }
     }
     // The builder keeps every sprite it hands out alive, so the address stays this sprite's.
     return sprites_.emplace(sprite, id).first->second;

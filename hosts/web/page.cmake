@@ -24,18 +24,22 @@ target_link_options(zarvello-synth PRIVATE
   "-sEXPORTED_FUNCTIONS=_malloc,_free"
   "-sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8")
 
-# The game's pictures for the icons, drawn at build time under node.
+# The game's pictures drawn at build time under node: some for the icons, and all of
+# them in two packs for the art cache (the first screens' and the rest).
 add_executable(zarvello-bake tools/bake.cpp)
-target_link_libraries(zarvello-bake PRIVATE zv_scene nlohmann_json::nlohmann_json)
+target_link_libraries(zarvello-bake PRIVATE zv_headless zv_web_store)
 target_link_options(zarvello-bake PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 set(zv_bake ${CMAKE_BINARY_DIR}/page-art)
-add_custom_command(OUTPUT ${zv_bake}/index.json
+set(zv_bake_scripts ${CMAKE_SOURCE_DIR}/tests/screenshot/full-tower.scn)
+add_custom_command(OUTPUT ${zv_bake}/index.json ${zv_bake}/art-first.raw ${zv_bake}/art-rest.raw
   COMMAND ${CMAKE_COMMAND} -E make_directory ${zv_bake}
-  COMMAND ${ZV_NODE} --no-experimental-fetch $<TARGET_FILE:zarvello-bake> ${zv_bake} sky ground storage
-  DEPENDS zarvello-bake)
+  COMMAND ${ZV_NODE} --no-experimental-fetch --stack-size=4000 $<TARGET_FILE:zarvello-bake> pictures ${zv_bake} sky ground storage
+  COMMAND ${ZV_NODE} --no-experimental-fetch --stack-size=4000 $<TARGET_FILE:zarvello-bake> packs
+          ${zv_bake}/art-first.raw ${zv_bake}/art-rest.raw ${zv_bake_scripts}
+  DEPENDS zarvello-bake ${zv_bake_scripts})
 
 # Shell files copied as they are; index.html and page.css get the sky's colour.
-set(zv_shell page.js gl.js synth-worker.js)
+set(zv_shell page.js gl.js synth-worker.js art-worker.js)
 foreach(f ${zv_shell})
   add_custom_command(OUTPUT ${zv_page}/${f}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/shell/${f} ${zv_page}/${f}
@@ -70,11 +74,12 @@ endforeach()
 
 # Pillow, like fontTools, is Debian's.
 set(zv_art_out ${zv_page}/index.html ${zv_page}/page.css ${zv_page}/manifest.webmanifest
-    ${zv_page}/icon-192.png ${zv_page}/icon-512.png ${zv_page}/icon-maskable-512.png)
+    ${zv_page}/icon-192.png ${zv_page}/icon-512.png ${zv_page}/icon-maskable-512.png
+    ${zv_page}/art-first.bin ${zv_page}/art-rest.bin)
 add_custom_command(OUTPUT ${zv_art_out}
   COMMAND ${ZV_FONT_PYTHON} ${zv_tools}/page_art.py ${zv_bake} ${zv_page}
           ${CMAKE_CURRENT_SOURCE_DIR}/shell/index.html ${CMAKE_CURRENT_SOURCE_DIR}/shell/page.css
-  DEPENDS ${zv_tools}/page_art.py ${zv_bake}/index.json
+  DEPENDS ${zv_tools}/page_art.py ${zv_bake}/index.json ${zv_bake}/art-first.raw ${zv_bake}/art-rest.raw
           ${CMAKE_CURRENT_SOURCE_DIR}/shell/index.html ${CMAKE_CURRENT_SOURCE_DIR}/shell/page.css)
 
 # The service worker last, since it lists every other file with its hash.

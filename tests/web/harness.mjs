@@ -10,7 +10,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '../..');
 export const pageDir = process.env.ZV_WEB_PAGE || path.join(root, 'build/web/page');
 
-function findBrowser() {
+export function findBrowser() {
   if (process.env.ZV_CHROMIUM) return process.env.ZV_CHROMIUM;
   for (const name of ['chromium-headless-shell', 'chromium']) {
     try {
@@ -24,7 +24,7 @@ function findBrowser() {
 
 // The page (or another build of it, in dir) on a free loopback port.
 export async function serve(dir = pageDir) {
-  if (!existsSync(path.join(dir, 'zarvello.wasm'))) throw new Error(`no page built in ${dir}`);
+  if (!existsSync(path.join(dir, dir === pageDir ? 'zarvello.wasm' : 'index.html'))) throw new Error(`no page built in ${dir}`);
   const server = spawn('python3', [path.join(root, 'hosts/web/tools/serve.py'), dir, '0'], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });

@@ -69,3 +69,42 @@ for (const worker of [true, false]) {
     await context.close();
   });
 }
+
+test('the first screen\'s pictures come baked with the page, the very pixels the game draws', async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+  const page = await context.newPage();
+  // Waiting as long as it takes, so a loaded machine cannot make the pictures late.
+  await page.goto(`${server.url}?test&store=memory&seed=7&art-wait=60000`);
+  await started(page);
+  const first = await page.evaluate(() => zarvelloPage.firstFrameStats);
+  assert.equal(first.artDrawn, 0, 'no picture drawn for the first frame');
+  assert.ok(first.artBaked > 20, `${first.artBaked} pictures from the first pack`);
+  // The rest come after the first frame; then every picture the game holds is checked.
+  await page.waitForFunction(() => zarvelloPage.stats().artLeft > 40, null, { timeout: 30000 });
+  await page.evaluate(() => zarvelloPage.script('frames 2\npress Canvas/Tutorial/Step0/Card/Start\nframes 2\n' +
+    'press Canvas/PanelChooseItem/Body/Next\nframes 2\npress Canvas/PanelChooseItem/Body/Next\nframes 2\n'));
+  const after = await page.evaluate(() => zarvelloPage.stats());
+  assert.equal(after.artDrawn, 0, 'the worker and wall pages come from the packs too');
+  const art = await page.evaluate(() => zarvelloPage.art());
+  assert.ok(art.checked >= first.artBaked, `${art.checked} pictures checked`);
+  assert.deepEqual(art.differ, []);
+  await context.close();
+});
+
+test('without the baked pictures the game draws them itself and plays', async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+  await context.route('**/art-*.bin', (route) => route.abort());
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(`${server.url}?test&store=memory&seed=7`);
+  await started(page);
+  const first = await page.evaluate(() => zarvelloPage.firstFrameStats);
+  assert.equal(first.artBaked, 0);
+  assert.equal(first.artDrawn, -1, 'no pack came: no art cache at all');
+  assert.ok(first.spriteTextures > 20, 'and the first screen has its pictures');
+  const art = await page.evaluate(() => zarvelloPage.art());
+  assert.deepEqual(art.differ, []);
+  assert.deepEqual(errors, []);
+  await context.close();
+});

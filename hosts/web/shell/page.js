@@ -37,6 +37,49 @@
     .catch((e) => console.error('zarvello: the font did not load (' + e + '); text falls back to sans-serif'))
     .then(() => { page.fontsMs = performance.now(); });
 
+  // The pictures the first screens show, baked at build time and gzipped: the game
+  // takes them instead of drawing them; the rest follow after the first frame. They
+  // are fetched and unzipped in a worker, since the page's thread is busy starting the
+  // game, and they never hold the game up: what has not come when the game draws a
+  // picture, it draws itself (an old browser, a slow network, a lost file).
+  const ART_WAIT_MS = Number(query.get('art-wait') || 150);
+  let runtimeUp = false, firstArt = null, firstArtCame;
+  const firstArtHere = new Promise((resolve) => { firstArtCame = resolve; });
+  function giveArt(bytes) {
+    const p = Module._zv_art_room(bytes.length);
+    if (!p) return;
+    Module.HEAPU8.set(bytes, p);
+    page.artPictures = Module._zv_art_take();
+  }
+  const art = (() => {
+    try {
+      return new Worker('art-worker.js');
+    } catch (e) {
+      console.warn('zarvello: no picture worker (' + e + '); the game draws its pictures itself');
+      return null;
+    }
+  })();
+  if (art) {
+    art.onmessage = (e) => {
+      const { file, bytes, error } = e.data;
+      if (file === 'art-first.bin') {
+        page.firstArtMs = performance.now();
+        firstArtCame();
+      }
+      if (error) {
+        console.warn(`zarvello: no ${file} (${error}); the game draws those pictures itself`);
+      } else if (!runtimeUp) {
+        firstArt = bytes;  // taken before main
+      } else {
+        giveArt(bytes);
+        if (file === 'art-first.bin') page.artLate = true;
+      }
+    };
+    art.postMessage('art-first.bin');
+  } else {
+    firstArtCame();
+  }
+
   // ---- a new build: the service worker fetches it in the background and takes over
   // at once. A page whose loading it interrupts may hold files of both builds, so it
   // starts again; a running game has all it needs and plays on. ----
@@ -255,7 +298,10 @@
     // The game drew in the frame callback that ran just before this one.
     if (page.firstFrameMs === null) {
       page.firstFrameMs = performance.now();
-      if (page.music) page.firstFrameMusic = page.music();  // tests: what the first frame waited for
+      if (page.music) {  // tests: what the first frame waited for, and what it cost
+        page.firstFrameMusic = page.music();
+        page.firstFrameStats = page.stats();
+      }
       afterFirstFrame();
     }
     synth.tick();
@@ -265,7 +311,9 @@
 
   // What can wait until the game is on screen.
   function afterFirstFrame() {
+    document.getElementById('splash').hidden = true;
     synth.start();
+    if (art) art.postMessage('art-rest.bin');
     // The first visit installs the worker, which then fetches every file of the page
     // for the next start. Later visits leave it to the browser, which looks for a new
     // build at every start; registering again would fetch a waiting build once more.
@@ -305,7 +353,9 @@
     },
     // The module compiled above, instantiated once the fonts are there.
     instantiateWasm: (imports, receive) => {
-      Promise.all([compiled, fonts]).then(([module]) => {
+      // Then the first pictures may hold the start for about what drawing them takes.
+      const artOrLater = () => Promise.race([firstArtHere, new Promise((r) => setTimeout(r, ART_WAIT_MS))]);
+      Promise.all([compiled, fonts]).then(([module]) => artOrLater().then(() => module)).then((module) => {
         gameStarted = true;
         return WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module));
       }).catch((e) => {
@@ -314,8 +364,16 @@
       });
       return {};
     },
+    // Before main: the first screens' pictures are there when it draws them.
+    onRuntimeInitialized: () => {
+      page.runtimeMs = performance.now();
+      runtimeUp = true;
+      if (firstArt) giveArt(firstArt);
+      firstArt = null;
+    },
     // After main: the game exists from then on.
     postRun: [() => {
+      page.mainMs = performance.now();
       resize();
       window.addEventListener('resize', resize);
       if (document.hidden) Module._zv_hidden(1);
@@ -334,5 +392,7 @@
     page.state = () => JSON.parse(Module.UTF8ToString(Module._zv_test_state()));
     page.rects = (prefix) => withText(prefix, (p) => JSON.parse(Module.UTF8ToString(Module._zv_test_rects(p))));
     page.music = () => JSON.parse(Module.UTF8ToString(Module._zv_test_music()));
+    page.art = () => JSON.parse(Module.UTF8ToString(Module._zv_test_art()));
+    page.steps = (n) => Module._zv_test_steps(n);
   }
 })();

@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
-"""The page's icons, its web app manifest and its colours, made from the game's own
-pictures (written by zarvello-bake.js) with Pillow.
+"""The page's icons, its web app manifest, its colours and its baked pictures, made from
+the game's own pictures (written by zarvello-bake.js) with Pillow.
 
 Icons: the sky with its sun, the lawn and road of the ground and the storage full of
 boxes, at 192 and 512 px with rounded corners, and a maskable 512 px one whose picture
 keeps inside the middle 80 % circle that launchers may cut to. The theme and
 background colours are the sky's colour at its top, which is also what the page shows
 before its first frame (the @SKY@ mark in the shell files given is replaced by it).
+The two packs of pictures (art-first.raw, art-rest.raw) are gzipped into the page as
+art-first.bin and art-rest.bin, with no time stamp, so the same art gives the same file.
 Usage: page_art.py BAKE_DIR OUT_DIR [SHELL_FILE...]
 """
+import gzip
 import json
 import pathlib
 import sys
@@ -89,6 +92,10 @@ def main():
         "icons": icons,
     }
     (out / "manifest.webmanifest").write_text(json.dumps(manifest, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
+
+    for pack in ("art-first", "art-rest"):
+        raw = (bake / f"{pack}.raw").read_bytes()
+        (out / f"{pack}.bin").write_bytes(gzip.compress(raw, compresslevel=9, mtime=0))
 
     for f in sys.argv[3:]:
         src = pathlib.Path(f)
