@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/DrawList.h"
+#include "render/DrawList.h"
 
 namespace web {
 

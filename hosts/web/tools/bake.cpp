@@ -19,8 +19,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ArtCache.h"
-#include "engine/DrawCull.h"
-#include "engine/DrawList.h"
+#include "render/DrawCull.h"
+#include "render/DrawList.h"
 #include "hosts/core/Script.h"
 #include "hosts/core/Session.h"
 #include "hosts/web/ArtPack.h"

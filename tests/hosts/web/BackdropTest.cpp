@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/DrawList.h"
+#include "render/DrawList.h"
 #include "hosts/web/Backdrop.h"
 
 using engine::DrawCmd;
