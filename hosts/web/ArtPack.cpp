@@ -134,6 +134,12 @@ std::size_t PackArtCache::size() const {
     std::lock_guard lock(mutex_);
     return entries_.size();
 }
+std::size_t PackArtCache::bytesHeld() const {
+    std::lock_guard lock(mutex_);
+    std::size_t n = 0;
+    for (const Pack& p : packs_) n += p.bytes.size();
+    return n;
+}
 int PackArtCache::hits() const {
     std::lock_guard lock(mutex_);
     return hits_;

@@ -42,6 +42,7 @@ public:
     void Keep(const engine::ArtKey&, const std::vector<std::uint8_t>&) override {}
 
     std::size_t size() const;
+    std::size_t bytesHeld() const;  // of the packs not yet let go
     int hits() const;
     int misses() const;
     static constexpr int kMaxSide = 4096;

@@ -48,6 +48,7 @@ TEST(ArtPack, GivesEachPictureBackByItsHashOnceExactly) {
     EXPECT_EQ(got, sky);
     EXPECT_FALSE(cache.Find(kSky, got)) << "handed out once, then let go";
     EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(cache.bytesHeld(), 0u) << "the pack too, once all its pictures are out";
     EXPECT_EQ(cache.hits(), 2);
     EXPECT_EQ(cache.misses(), 1);
 }
@@ -110,9 +111,17 @@ TEST(ArtPack, ReadsAPackWrittenIntoItsOwnRoomAndTheLaterOfTwoPacksCounts) {
     std::vector<std::uint8_t> got;
     ASSERT_TRUE(cache.Find(kSky, got));
     EXPECT_EQ(got, Pixels(5, 3, 77));
+    EXPECT_EQ(cache.bytesHeld(), first.size()) << "the first pack still holds the coin";
     ASSERT_TRUE(cache.Find(kCoin, got));
+    EXPECT_EQ(cache.bytesHeld(), 0u);
     EXPECT_EQ(got, Pixels(2, 2, 9));
     EXPECT_EQ(cache.Reserve(PackArtCache::kMaxPack + 1), nullptr);
+    // A pack whose every picture a later one brings again is let go at once.
+    PackArtCache twice;
+    const std::string older = Pack({{kSky, Pixels(5, 3, 1)}}), newer = Pack({{kSky, Pixels(5, 3, 2)}});
+    ASSERT_TRUE(Add(twice, older, error));
+    ASSERT_TRUE(Add(twice, newer, error));
+    EXPECT_EQ(twice.bytesHeld(), newer.size());
     EXPECT_FALSE(PackArtCache().Take(error)) << "nothing reserved";
 }
 
