@@ -4,6 +4,7 @@ import { spawn, execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { before, after } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -33,6 +34,21 @@ export async function serve(dir = pageDir) {
     server.once('exit', (code) => reject(new Error(`server ended with ${code}`)));
   });
   return { url, close: () => server.kill() };
+}
+
+// For a test file: the page served and a browser launched before its tests, both closed
+// after them; env.server.url and env.browser once the tests run.
+export function servedPage() {
+  const env = { server: null, browser: null };
+  before(async () => {
+    env.server = await serve();
+    env.browser = await launch();
+  });
+  after(async () => {
+    await env.browser?.close();
+    env.server?.close();
+  });
+  return env;
 }
 
 export async function launch() {

@@ -1,24 +1,16 @@
 // The page as an installed app: Chromium finds it installable from the manifest it
 // parses, the icons are what the manifest says, the service worker starts the game
 // without a network and with the save, and a new build is taken at the next start.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { serve, launch, open, state, frames, openFirstFloor, serviceWorkerReady, pageDir, root, CHOICE } from './harness.mjs';
+import { servedPage, serve, open, state, frames, openFirstFloor, serviceWorkerReady, pageDir, root, CHOICE } from './harness.mjs';
 import { decodePng } from './png.mjs';
 
-let server, browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const env = servedPage();
 
 const rgbOfHex = (hex) => {
   const n = parseInt(hex.slice(1), 16);
@@ -27,8 +19,8 @@ const rgbOfHex = (hex) => {
 const rgbOfCss = (css) => css.match(/[\d.]+/g).slice(0, 3).map(Number);
 
 test('Chromium parses the manifest with every field an installed app needs and finds nothing against installing', async () => {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
-  const page = await open(context, server.url, 'store=memory');
+  const context = await env.browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
+  const page = await open(context, env.server.url, 'store=memory');
   await serviceWorkerReady(page);
   const cdp = await context.newCDPSession(page);
   const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
@@ -40,7 +32,7 @@ test('Chromium parses the manifest with every field an installed app needs and f
   const m = got.manifest;  // as Chromium understood it
   assert.ok(m, 'Chromium parsed a manifest');
   assert.equal(m.name, 'Zarvello');
-  assert.equal(m.startUrl, server.url);
+  assert.equal(m.startUrl, env.server.url);
   assert.ok(['kStandalone', 'kFullscreen'].includes(m.display), `display ${m.display}`);
   assert.equal(m.orientation, 'PORTRAIT');
   const raw = JSON.parse(got.data);
@@ -62,7 +54,7 @@ test('every icon the manifest lists is a PNG of the size it claims; the maskable
   const manifest = JSON.parse(readFileSync(path.join(pageDir, 'manifest.webmanifest'), 'utf8'));
   assert.ok(manifest.icons.length >= 3);
   for (const icon of manifest.icons) {
-    const res = await fetch(new URL(icon.src, server.url));
+    const res = await fetch(new URL(icon.src, env.server.url));
     assert.equal(res.status, 200, icon.src);
     assert.equal(res.headers.get('content-type'), icon.type, icon.src);
     const png = decodePng(Buffer.from(await res.arrayBuffer()));
@@ -80,8 +72,8 @@ test('every icon the manifest lists is a PNG of the size it claims; the maskable
 });
 
 test('after the first visit the service worker is active; with the network cut a reload plays the saved game', async () => {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
-  const page = await open(context, server.url);
+  const context = await env.browser.newContext({ viewport: { width: 390, height: 844 } });
+  const page = await open(context, env.server.url);
   await openFirstFloor(page);
   assert.equal((await state(page)).state.GameManager.openFloors, 1);
   const sw = await serviceWorkerReady(page);
@@ -129,7 +121,7 @@ for (const how of ['reload', 'close and open again']) {
     const dir = mkdtempSync(path.join(tmpdir(), 'zv-page-'));
     cpSync(pageDir, dir, { recursive: true });
     const own = await serve(dir);
-    const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+    const context = await env.browser.newContext({ viewport: { width: 390, height: 844 } });
     try {
       let page = await open(context, own.url);
       await openFirstFloor(page);

@@ -1,22 +1,14 @@
 // The page on phones, whose screens are taller than the game's 9:16 canvas: the sky and
 // the ground go on to the screen's edges (no dark bars), a panel's shade darkens them
 // with the canvas, and the game keeps clear of the screen's unsafe edges.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { serve, launch, open, state, frames, openFirstFloor, pageDir } from './harness.mjs';
+import { servedPage, open, state, frames, openFirstFloor, pageDir } from './harness.mjs';
 import { decodePng } from './png.mjs';
 
-let server, browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const env = servedPage();
 
 const luma = (r, g, b) => 0.299 * r + 0.587 * g + 0.114 * b;
 // The sky's colour at its top, as the build took it from the game's art.
@@ -58,10 +50,10 @@ const PHONES = [
 
 for (const phone of PHONES) {
   test(`no dark bars on a ${phone.width}x${phone.height} phone: above and below the game the sky and the ground go on`, async () => {
-    const context = await browser.newContext({
+    const context = await env.browser.newContext({
       viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: phone.dpr, isMobile: true, hasTouch: true,
     });
-    const page = await open(context, server.url, 'store=memory&seed=7');
+    const page = await open(context, env.server.url, 'store=memory&seed=7');
     await openFirstFloor(page, { touch: true });
     await frames(page, 10);
     const shot = decodePng(await page.screenshot());
@@ -80,8 +72,8 @@ for (const phone of PHONES) {
 }
 
 test('a panel\'s shade darkens the sky above the canvas as it darkens the canvas', async () => {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
-  const page = await open(context, server.url, 'store=memory&seed=7');
+  const context = await env.browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
+  const page = await open(context, env.server.url, 'store=memory&seed=7');
   assert.equal((await state(page)).objects['Canvas/Tutorial/Step0'].active, true, 'the welcome and its shade are up');
   const shot = decodePng(await page.screenshot());
   const canvas = await canvasOf(page, 1);
@@ -97,8 +89,8 @@ test('a panel\'s shade darkens the sky above the canvas as it darkens the canvas
 });
 
 test('the game keeps inside the safe area of a screen with a notch and a home bar, and taps still land', async () => {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
-  const page = await open(context, server.url, 'store=memory&seed=7');
+  const context = await env.browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
+  const page = await open(context, env.server.url, 'store=memory&seed=7');
   // What env(safe-area-inset-*) gives on such a phone; the headless shell has none.
   await page.addStyleTag({ content: '#safe { padding: 59px 0 34px 0 !important; }' });
   await page.evaluate(() => window.dispatchEvent(new Event('resize')));

@@ -1,24 +1,16 @@
 // How the page starts: the wasm is fetched and compiled while the fonts load, and the
 // first frame waits for no sound: the music is made afterwards, in a worker, with the
 // very samples the game would make itself (and on the page when there is no worker).
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, launch } from './harness.mjs';
+import { servedPage } from './harness.mjs';
 
-let server, browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const env = servedPage();
 
 const started = (page) => page.waitForFunction(() => window.zarvelloPage && zarvelloPage.ready && zarvelloPage.frames > 3);
 
 test('the wasm is fetched and compiled while the fonts are still on their way; the game starts once they are there', async () => {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+  const context = await env.browser.newContext({ viewport: { width: 390, height: 844 } });
   const page = await context.newPage();
   let release;
   const fontsHeld = new Promise((r) => { release = r; });
@@ -27,7 +19,7 @@ test('the wasm is fetched and compiled while the fonts are still on their way; t
     await route.continue();
   });
   const wasmAsked = page.waitForEvent('request', { predicate: (r) => r.url().endsWith('/zarvello.wasm'), timeout: 15000 });
-  await page.goto(`${server.url}?test&store=memory`, { waitUntil: 'commit' });  // the load event waits for the fonts
+  await page.goto(`${env.server.url}?test&store=memory`, { waitUntil: 'commit' });  // the load event waits for the fonts
   await wasmAsked;
   await page.waitForFunction(() => zarvelloPage.compiledMs, null, { timeout: 15000 });
   assert.equal(await page.evaluate(() => zarvelloPage.fontsMs), undefined, 'the fonts are still held');
@@ -43,12 +35,12 @@ test('the wasm is fetched and compiled while the fonts are still on their way; t
 
 for (const worker of [true, false]) {
   test(`the first frame is drawn before the music is made; it is made ${worker ? 'in a worker' : 'on the page when no worker runs'}, the game's own samples`, async () => {
-    const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+    const context = await env.browser.newContext({ viewport: { width: 390, height: 844 } });
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
     if (!worker) await page.route('**/synth-worker.js', (route) => route.abort());
-    await page.goto(`${server.url}?test&store=memory`);
+    await page.goto(`${env.server.url}?test&store=memory`);
     await started(page);
     const first = await page.evaluate(() => zarvelloPage.firstFrameMusic);
     assert.equal(first.made, false, 'no music made before the first frame');
@@ -71,10 +63,10 @@ for (const worker of [true, false]) {
 }
 
 test('the first screen\'s pictures come baked with the page, the very pixels the game draws', async () => {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+  const context = await env.browser.newContext({ viewport: { width: 390, height: 844 } });
   const page = await context.newPage();
   // Waiting as long as it takes, so a loaded machine cannot make the pictures late.
-  await page.goto(`${server.url}?test&store=memory&seed=7&art-wait=60000`);
+  await page.goto(`${env.server.url}?test&store=memory&seed=7&art-wait=60000`);
   await started(page);
   const first = await page.evaluate(() => zarvelloPage.firstFrameStats);
   assert.equal(first.artDrawn, 0, 'no picture drawn for the first frame');
@@ -92,12 +84,12 @@ test('the first screen\'s pictures come baked with the page, the very pixels the
 });
 
 test('without the baked pictures the game draws them itself and plays', async () => {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+  const context = await env.browser.newContext({ viewport: { width: 390, height: 844 } });
   await context.route('**/art-*.bin', (route) => route.abort());
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(`${server.url}?test&store=memory&seed=7`);
+  await page.goto(`${env.server.url}?test&store=memory&seed=7`);
   await started(page);
   const first = await page.evaluate(() => zarvelloPage.firstFrameStats);
   assert.equal(first.artBaked, 0);
