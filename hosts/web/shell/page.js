@@ -14,6 +14,10 @@
   if (query.has('video-seconds')) args.push('--video-seconds', query.get('video-seconds'));
   if (query.has('fixed-frames')) args.push('--fixed-frames', query.get('fixed-frames'));
 
+  // What the page's tests and measurements read. The start's milestones, in ms from
+  // navigation: compiledMs (the wasm), fontsMs, firstArtMs (the first pictures came;
+  // artLate when after the game had started), runtimeMs (before main), mainMs (after
+  // it), firstFrameMs.
   const page = { frames: 0, firstFrameMs: null, log: [], canvasRect: null, clipsMade: 0 };
   window.zarvelloPage = page;
 
