@@ -285,6 +285,7 @@ const TextTexture* Renderer::Place(const DrawCmd& c, engine::TextRun& run, SDL_F
     d = {bx - inset * k, by - t->visualTop * k, t->width * k, t->height * k};
     if (std::abs(k - 1) < 1e-3f) d.x = std::round(d.x), d.y = std::round(d.y);  // crisp at 1:1
     run.block = {bx, by, bw, bh};
+    run.drawnPx = t->pixelSize * k;
     return t;
 }
 

@@ -54,7 +54,7 @@ TEST(GameDrawList, TheScenesEffectsDrawTheirOwnLooks) {
         int frames;        // into the effect, at 60 a second
         std::size_t cmds;  // 0: more than sparkles can draw
     };
-    for (const Case& c : {Case{"CoinEffect", 15, 32}, Case{"Fireworks", 29, 0}}) {
+    for (const Case& c : {Case{"CoinEffect", 15, 32}, Case{"SparkleProfitValue", 25, 0}}) {
         engine::GameObject* o = rt.scene().FindByName(c.name);
         ASSERT_NE(o, nullptr) << c.name;
         auto* ps = o->GetComponent<engine::ParticleSystem>();
