@@ -213,7 +213,7 @@ bool Runtime::PointerDownOn(GameObject& obj) {
     // Not a structured binding: clang 14 cannot capture one in a lambda.
     IPointerDownHandler* handler = FindHandler<IPointerDownHandler>(&obj).second;
     if (!handler) return false;
-    Guarded("OnPointerDown", [&, handler = handler] { handler->OnPointerDown({obj.CanvasCentre(), &obj}); });
+    Guarded(dynamic_cast<const Component*>(handler), "OnPointerDown", [&, handler = handler] { handler->OnPointerDown({obj.CanvasCentre(), &obj}); });
     return true;
 }
 
@@ -225,7 +225,7 @@ bool Runtime::Press(GameObject& obj) {
     if (auto* b = target->GetComponent<Button>()) clicked = b->Click();
     if (auto found = FindHandler<IPointerClickHandler>(target); found.second && found.first == target) {
         auto* h = found.second;
-        Guarded("OnPointerClick", [&] { h->OnPointerClick({target->CanvasCentre(), target}); });
+        Guarded(dynamic_cast<const Component*>(h), "OnPointerClick", [&] { h->OnPointerClick({target->CanvasCentre(), target}); });
         clicked = true;
     }
     return clicked;
@@ -261,7 +261,7 @@ void Runtime::DispatchInput() {
                 CancelPress();
                 GameObject* hit = HitTest(e.point);
                 if (!hit) break;
-                if (auto* h = FindHandler<IPointerDownHandler>(hit).second) Guarded("OnPointerDown", [&] { h->OnPointerDown({e.point, hit}); });
+                if (auto* h = FindHandler<IPointerDownHandler>(hit).second) Guarded(dynamic_cast<const Component*>(h), "OnPointerDown", [&] { h->OnPointerDown({e.point, hit}); });
                 if (GameObject* t = ClickTarget(hit)) {
                     pressed_ = t;
                     ShowPressed(*t, true);
@@ -276,7 +276,7 @@ void Runtime::DispatchInput() {
                 if (!IsWithin(hit, t)) break;  // released elsewhere: no click
                 if (auto* b = t->GetComponent<Button>()) b->Click();
                 if (auto found = FindHandler<IPointerClickHandler>(t); found.second && found.first == t)
-                    Guarded("OnPointerClick", [&, h = found.second] { h->OnPointerClick({e.point, t}); });
+                    Guarded(dynamic_cast<const Component*>(found.second), "OnPointerClick", [&, h = found.second] { h->OnPointerClick({e.point, t}); });
                 break;
             }
         }
@@ -295,7 +295,7 @@ void Runtime::DeliverMessages() {
         }
         bool handled = false;
         for (auto& c : obj->components())
-            if (auto* t = dynamic_cast<MessageTarget*>(c.get()); t && !handled) Guarded("message handler", [&] { handled = t->ReceiveMessage(m.handler, m.text); });
+            if (auto* t = dynamic_cast<MessageTarget*>(c.get()); t && !handled) Guarded(c.get(), "message handler", [&] { handled = t->ReceiveMessage(m.handler, m.text); });
         if (!handled) Log::Warning("no handler '" + m.handler + "' on '" + m.objectName + "'; message dropped");
     }
 }

@@ -88,7 +88,7 @@ void Tween::SetLocalTime(float t) {
         if (!c.tween) {
             c.fired = true;
             auto cb = c.callback;
-            if (cb) Guarded("tween callback", cb);
+            if (cb) Guarded(target_.get(), "tween callback", cb);
             continue;
         }
         TweenPtr tw = c.tween;
@@ -101,7 +101,7 @@ void Tween::SetLocalTime(float t) {
         if (t + 1e-6f >= c.at + tw->duration_) {
             children_[i].fired = true;
             tw->finished_ = true;
-            if (tw->onComplete_ && tw->TargetAlive()) Guarded("tween completion", tw->onComplete_);
+            if (tw->onComplete_ && tw->TargetAlive()) Guarded(tw->target_.get(), "tween completion", tw->onComplete_);
         }
     }
 }
@@ -113,7 +113,7 @@ void Tween::Finish() {
     finished_ = true;
     if (onComplete_) {
         auto f = onComplete_;
-        Guarded("tween completion", f);
+        Guarded(target_.get(), "tween completion", f);
     }
 }
 

@@ -21,7 +21,7 @@ bool Button::Click() {
     // Copy: a handler may add or remove listeners.
     auto handlers = onClick_;
     for (auto& h : handlers)
-        if (h) Guarded("button handler", h);
+        if (h) Guarded(this, "button handler", h);
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Guard.h"
 #include "engine/Runtime.h"
 
 namespace engine {
@@ -82,6 +83,8 @@ public:
     // Runs before every frame: a host with a real Java side hands over what Java sent.
     std::function<void(engine::Runtime&)> beforeFrame;
     const std::deque<std::string>& logLines() const { return log_; }
+    // Faults the frames' guard contained since the session began, restarts included.
+    long faults() const { return engine::guardedFaults - faultsBefore_; }
     bool verbose = false;
     // What a host tells the player on its command line: where an old save was kept, a
     // damaged save and what to do about it. Taken once.
@@ -111,6 +114,7 @@ private:
     bool damaged_ = false;
     std::string damagedAside_;  // where a new game will move the damaged file
     bool startOverAsked_ = false;
+    long faultsBefore_ = engine::guardedFaults;
 };
 
 }  // namespace host
