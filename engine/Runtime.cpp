@@ -6,6 +6,7 @@
 #include "engine/Animation.h"
 #include "engine/Audio.h"
 #include "engine/Bridge.h"
+#include "engine/Clipboard.h"
 #include "engine/Clock.h"
 #include "engine/Guard.h"
 #include "engine/Gui.h"
@@ -70,7 +71,8 @@ Runtime::Runtime()
       clock_(std::make_shared<FakeClock>()),
       random_(std::make_unique<Random>(1)),
       audio_(std::make_shared<AudioOut>()),
-      notifications_(std::make_shared<NotificationScheduler>()) {
+      notifications_(std::make_shared<NotificationScheduler>()),
+      clipboard_(std::make_shared<MemoryClipboard>()) {
     g_current = this;
 }
 
@@ -94,6 +96,9 @@ void Runtime::SetClock(std::shared_ptr<Clock> c) { clock_ = std::move(c); }
 void Runtime::SetAudio(std::shared_ptr<AudioOut> a) { audio_ = std::move(a); }
 void Runtime::SetNotifications(std::shared_ptr<NotificationScheduler> n) { notifications_ = std::move(n); }
 void Runtime::SetJava(std::shared_ptr<JavaBridge> j) { java_ = std::move(j); }
+void Runtime::SetClipboard(std::shared_ptr<Clipboard> c) {
+    if (c) clipboard_ = std::move(c);
+}
 
 void Runtime::Boot() {
     MakeCurrent();

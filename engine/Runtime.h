@@ -16,6 +16,7 @@ namespace engine {
 
 class Store;
 class Clock;
+class Clipboard;
 class Random;
 class AudioOut;
 class NotificationScheduler;
@@ -113,6 +114,8 @@ public:
     void SetNotifications(std::shared_ptr<NotificationScheduler> n);
     JavaBridge* java() { return java_.get(); }
     void SetJava(std::shared_ptr<JavaBridge> java);
+    Clipboard& clipboard() { return *clipboard_; }
+    void SetClipboard(std::shared_ptr<Clipboard> clipboard);
     DeviceInfo& device() { return device_; }
 
     // Scene start: Awake/OnEnable of every active object, then the resume notice that a
@@ -177,6 +180,7 @@ private:
     std::shared_ptr<AudioOut> audio_;
     std::shared_ptr<NotificationScheduler> notifications_;
     std::shared_ptr<JavaBridge> java_;
+    std::shared_ptr<Clipboard> clipboard_;
     DeviceInfo device_;
     std::deque<InputEvent> input_;
     std::deque<Message> messages_;

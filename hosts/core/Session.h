@@ -13,6 +13,7 @@
 #include "engine/Runtime.h"
 
 namespace engine {
+class Clipboard;
 class NotificationScheduler;
 class Store;
 class FakeClock;
@@ -66,6 +67,9 @@ public:
     const sdk::SimulatedBridge& sdk() const { return *sdk_; }
     const SessionOptions& options() const { return options_; }
     void SetSeed(std::uint64_t seed);
+    // The clipboard every runtime of the session uses, like a device's it outlives
+    // restarts; one in memory unless the host has a system clipboard.
+    void SetClipboard(std::shared_ptr<engine::Clipboard> clipboard);
     void SetSdkPolicy(const std::string& policy);
 
     // Builds the scene and boots it (once).
@@ -105,6 +109,7 @@ private:
     std::shared_ptr<engine::Clock> clock_;
     std::shared_ptr<sdk::SimulatedBridge> sdk_;
     std::shared_ptr<engine::NotificationScheduler> notifications_;  // outlives restarts, like a device's
+    std::shared_ptr<engine::Clipboard> clipboard_;
     std::unique_ptr<engine::Runtime> runtime_;
     std::deque<std::string> log_;
     int logSink_ = -1;

@@ -5,6 +5,7 @@
 
 #include "support/TempDir.h"
 
+#include "engine/Clipboard.h"
 #include "hosts/core/Script.h"
 #include "hosts/core/Session.h"
 
@@ -166,4 +167,17 @@ TEST(Script, TheDumpCountsTheFaultsTheGuardContained) {
     EXPECT_EQ(s.Dump()["faults"], 3);
     EXPECT_NE(s.Dump()["log"].dump().find("Update of FailingStep on Planted failed: planted"), std::string::npos);
     ASSERT_EQ(RunText("restart\nframes 2\nexpect faults == 3\n", s), 0);
+}
+
+// The clipboard is the session's, as a device's is: what was copied is still there after
+// the game starts again, and a session given another clipboard uses it from then on.
+TEST(Script, TheClipboardOutlivesARestart) {
+    Session s({"memory", 1, "complete", false});
+    ASSERT_EQ(RunText("start\nclipboard \"ZV.1.abc\"\nrestart\nexpect clipboard == \"ZV.1.abc\"\n", s), 0);
+    auto other = std::make_shared<engine::MemoryClipboard>();
+    other->SetText("from the system");
+    s.SetClipboard(other);
+    ASSERT_EQ(RunText("expect clipboard == \"from the system\"\nclipboard \"pasted\"\nrestart\n", s), 0);
+    EXPECT_EQ(other->Text(), "pasted");
+    EXPECT_EQ(s.Dump()["state"]["clipboard"], "pasted");
 }
