@@ -272,7 +272,7 @@ void App::WireSession() {
     rt.device().screenWidth = static_cast<int>(kCanvasW);
     rt.device().screenHeight = static_cast<int>(kCanvasH);
     if (!offscreen_) rt.onOpenUrl = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
-    router_ = std::make_unique<PointerRouter>(rt);
+    router_ = std::make_unique<host::PointerRouter>(rt);
 }
 
 void App::SetPaused(bool paused) {

@@ -39,7 +39,7 @@ public:
     void VideoFinished(int placement, bool watched);
 
     host::Session& session() { return *session_; }
-    desktop::Viewport& viewport() { return viewport_; }
+    host::Viewport& viewport() { return viewport_; }
     WebAudioOut& audio() { return *audio_; }
     const engine::DrawList& drawList() const { return list_; }
     const WebRenderer& renderer() const { return renderer_; }
@@ -54,10 +54,10 @@ private:
     void Render();
 
     PageOptions o_;
-    desktop::Viewport viewport_;
+    host::Viewport viewport_;
     std::shared_ptr<WebAudioOut> audio_;
     std::unique_ptr<host::Session> session_;
-    std::unique_ptr<desktop::PointerRouter> router_;
+    std::unique_ptr<host::PointerRouter> router_;
     engine::DrawListBuilder builder_;
     engine::DrawList list_;
     engine::DrawCuller culler_;

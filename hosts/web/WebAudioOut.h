@@ -26,7 +26,7 @@ public:
     bool paused = false;
 
 private:
-    desktop::Mixer mixer_{kRate};
+    host::Mixer mixer_{kRate};
     std::map<int, int> voices_;  // engine voice id -> mixer voice id
 };
 
