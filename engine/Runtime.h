@@ -41,7 +41,6 @@ struct Time {
     static void SetTimeScale(float scale);
     static double time();
     static double unscaledTime();
-    static double realtimeSinceStartup() { return unscaledTime(); }
     static int frameCount();
 };
 
@@ -154,8 +153,6 @@ public:
     std::vector<std::string> openedUrls;
     std::function<void(const std::string&)> onOpenUrl;
     bool keyDown[static_cast<int>(KeyCode::Count)] = {};
-
-    GameObject* pressedObject() const { return pressed_.get(); }
 
 private:
     struct InputEvent {

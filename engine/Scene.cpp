@@ -272,11 +272,6 @@ bool Scene::WaitOver(RoutineSlot& slot) {
     return true;
 }
 
-void Scene::StopRoutine(RoutineId id) {
-    for (auto& r : routines_)
-        if (r->id == id) r->stopped = true;
-}
-
 void Scene::StopRoutinesOf(const Component* owner) {
     for (auto& r : routines_)
         if (r->owner == owner) r->stopped = true;

@@ -42,9 +42,9 @@ Tween& Tween::Insert(float at, TweenPtr t) {
     if (!t) return *this;
     t->nested_ = true;
     lastStart_ = at;
-    lastEnd_ = std::max(lastEnd_, at + t->delay_ + t->duration_);
-    duration_ = std::max(duration_, at + t->delay_ + t->duration_);
-    children_.push_back({at + t->delay_, std::move(t), {}});
+    lastEnd_ = std::max(lastEnd_, at + t->duration_);
+    duration_ = std::max(duration_, at + t->duration_);
+    children_.push_back({at, std::move(t), {}});
     return *this;
 }
 
@@ -124,7 +124,7 @@ bool Tween::Advance(float dt) {
         return false;
     }
     elapsed_ += dt;
-    double t = elapsed_ - delay_;
+    double t = elapsed_;
     if (t < 0) return true;
     // The tolerance keeps thirty frames of 1/60 s from missing 0.5 s by a rounding.
     if (t + 1e-6 >= duration_) {

@@ -8,10 +8,6 @@ namespace engine {
 
 void Image::SetFillAmount(float f) { fillAmount_ = std::clamp(f, 0.f, 1.f); }
 
-void Image::SetNativeSize() {
-    if (sprite && gameObject()) gameObject()->sizeDelta = {preferredWidth(), preferredHeight()};
-}
-
 void Button::Awake() {
     if (!targetGraphic && gameObject()) targetGraphic = gameObject()->GetComponent<Image>();
 }
