@@ -258,7 +258,7 @@ void Scene::Arm(RoutineWait& w) {
     if (w.kind == RoutineWait::Kind::RealSeconds) w.deadline = runtime_.time().unscaledTime + w.seconds;
 }
 
-// A small tolerance keeps summed frame times (1/60 thirty times) from missing a
+// A small tolerance keeps summed frame times (0.02 fifty times) from missing a
 // deadline by one rounding error and so by a whole frame.
 bool Scene::WaitOver(RoutineSlot& slot) {
     constexpr double kEps = 1e-6;
