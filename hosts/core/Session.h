@@ -38,7 +38,7 @@ struct SessionOptions {
     // A new game: the save file (damaged or not) is first moved aside, never deleted.
     bool reset = false;
     // A store the host opened itself (the page's localStorage); used instead of `store`.
-    std::shared_ptr<engine::Store> storeInstance;
+    std::shared_ptr<engine::Store> storeInstance = nullptr;
 };
 
 // One game session: the runtime with its services, the scene built into it, and the

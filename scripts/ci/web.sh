@@ -4,23 +4,22 @@
 # the native runner's.
 # the native runner's; then the page in headless Chromium, one of its pictures
 # compared with the desktop host's screenshot of the same scene.
-# Usage: web.sh [NATIVE_BUILD_DIR]   (default: build/web-native, built here in its
-# own folder, since the native suite builds side by side; it needs zarvello-sim and
-# zarvello)
+# Usage: web.sh [NATIVE_BUILD_DIR]   (default: build/web-native, built here from its
+# preset in its own folder, since the native suite builds side by side; it needs
+# zarvello-sim and zarvello)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 bash scripts/deps.sh web
 # Debian's emscripten finds its JavaScript helpers (acorn) through node's path.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-jobs=$(nproc)
+jobs=${ZV_JOBS:-$(nproc)}
 
 native=${1:-}
 if [ -z "$native" ]; then
   native=build/web-native
-  cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZV_BUILD_TESTS=OFF -DZV_BUILD_BENCH=OFF \
-    -DZV_BUILD_DESKTOP=ON >/dev/null
-  cmake --build "$native" -j "$jobs" --target zarvello-sim zarvello
+  cmake --preset web-native >/dev/null
+  cmake --build --preset web-native -j "$jobs" --target zarvello-sim zarvello
 fi
 
 echo "== web: configure and build"

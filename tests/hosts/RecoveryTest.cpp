@@ -154,7 +154,9 @@ TEST(Recovery, AMoveAsideThatFailsPutsTheSideFilesBack) {
         EXPECT_NE(error.find("cannot move"), std::string::npos) << error;
         for (const std::string& suffix : suffixes) {
             EXPECT_EQ(ReadFile(path + suffix), "bytes of save.db" + suffix) << blocked << ": " << suffix;
-            if (suffix != blocked) EXPECT_FALSE(fs::exists(aside + suffix)) << blocked << ": " << suffix;
+            if (suffix != blocked) {
+                EXPECT_FALSE(fs::exists(aside + suffix)) << blocked << ": " << suffix;
+            }
         }
     }
 }

@@ -48,7 +48,7 @@ const std::vector<engine::StoreEntry> kSave = {
 TEST(SaveText, KnownVectors) {
     auto bytes = [](const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
     EXPECT_EQ(savetext::Crc32(bytes("123456789")), 0xCBF43926u);  // the CRC-32 check value
-    for (const std::string& s : {"", "f", "fo", "foo", "foob", "fooba", "foobar"}) {
+    for (const std::string s : {"", "f", "fo", "foo", "foob", "fooba", "foobar"}) {
         const std::string b64 = savetext::Base64(bytes(s));
         auto back = savetext::FromBase64(b64);
         ASSERT_TRUE(back) << s;
