@@ -13,6 +13,10 @@ set(ZV_HAVE_SQLITE OFF)
 
 # The engine's guard needs real exceptions, so both compile and link ask for them.
 add_compile_options(-fexceptions)
+# This emscripten's libc++ has only <experimental/coroutine> (engine/Coro.h takes it),
+# which its clang 14 reports as deprecated at every coroutine: nothing in our code to
+# change until the toolchain brings <coroutine>.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 
 set(ZV_HOST_INCLUDE /usr/include CACHE PATH "Where nlohmann/, CLI/ and the GoogleTest sources are found")
