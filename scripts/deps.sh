@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Zarvello needs, only those still missing, and for the page
-# tests the npm packages of tests/web/ from their lockfile.
+# Installs the Debian packages Zarvello needs, only those still missing, and for the
+# page the npm packages of hosts/web/tools/ (its build) and tests/web/ (its tests) from
+# their lockfiles.
 # Usage: deps.sh [WHAT...]   WHAT: build (the default) | play | one of the CI suites
 #   (native clang web android soak check-includes) | coverage | test (every suite)
 set -euo pipefail
@@ -11,8 +12,9 @@ build=(cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-dev libcli
 # (ImageMagick compares), the runner's report charts (gnuplot).
 tests=(googletest libgtest-dev libgmock-dev xvfb xauth imagemagick gnuplot-nox python3)
 clang=(clang libclang-rt-dev)
-# The browser build: its compiler, the font tools, a browser for the page's tests, npm.
-web=(emscripten python3-fonttools chromium-headless-shell)
+# The browser build: its compiler, the font and picture tools, a browser for the page's
+# tests, npm.
+web=(emscripten python3-fonttools python3-pil chromium-headless-shell)
 # Android checks: the JVM test, and the arm64 cross-build run under qemu (arm64 multiarch).
 android=(openjdk-17-jdk-headless g++-aarch64-linux-gnu qemu-user
          libsqlite3-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64)
@@ -54,12 +56,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get install -y -qq "${missing[@]}"
 fi
 
-# The page's tests: playwright-core exactly as the lockfile pins it (it never downloads
-# a browser; the tests drive Debian's chromium-headless-shell).
+# The page's build takes Workbox from npm; its tests playwright-core (which never
+# downloads a browser: they drive Debian's chromium-headless-shell) and Lighthouse;
+# each exactly as its lockfile pins it.
 if $npm; then
-  lock="$(dirname "$0")/../tests/web/package-lock.json"
-  stamp="$(dirname "$0")/../tests/web/node_modules/.package-lock.json"
-  if [ ! -f "$stamp" ] || [ "$lock" -nt "$stamp" ]; then
-    (cd "$(dirname "$lock")" && npm ci --no-audit --no-fund --loglevel=error)
-  fi
+  for dir in hosts/web/tools tests/web; do
+    lock="$(dirname "$0")/../$dir/package-lock.json"
+    stamp="$(dirname "$0")/../$dir/node_modules/.package-lock.json"
+    if [ ! -f "$stamp" ] || [ "$lock" -nt "$stamp" ]; then
+      (cd "$(dirname "$lock")" && npm ci --no-audit --no-fund --loglevel=error)
+    fi
+  done
 fi
