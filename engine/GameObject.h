@@ -167,6 +167,13 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
     // Self first, then the children depth first.
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {

@@ -13,8 +13,12 @@ cd "$(dirname "$0")/../.."
 bash scripts/deps.sh web
 # Debian's emscripten finds its JavaScript helpers (acorn) through node's path.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-# As many jobs as ZV_JOBS allows (scripts/test.sh shares the machine between suites).
+# As many jobs as ZV_JOBS allows (scripts/test.sh shares the machine between suites):
+# the builds and ctest take -j, emscripten's own compiles and binaryen's optimiser their
+# variables (each would take every core), node's test runner its concurrency (one
+# browser per test file at a time).
 jobs=${ZV_JOBS:-$(nproc)}
+export EMCC_CORES=$jobs BINARYEN_CORES=$jobs
 
 native=${1:-}
 if [ -z "$native" ]; then
@@ -37,6 +41,6 @@ echo "== web: the page in headless Chromium"
 # needed: a screenshot falls back to SDL's offscreen driver).
 SDL_AUDIODRIVER=dummy "$native/zarvello" --store memory --seed 7 --mute --frames 90 \
   --screenshot build/web/desktop-new-game.png >build/web/desktop-shot.log 2>&1 || { cat build/web/desktop-shot.log; exit 1; }
-(cd tests/web && ZV_DESKTOP_SHOT="$PWD/../../build/web/desktop-new-game.png" node --test)
+(cd tests/web && ZV_DESKTOP_SHOT="$PWD/../../build/web/desktop-new-game.png" node --test --test-concurrency="$jobs")
 echo "== web: Lighthouse's report (figures; no score fails the suite)"
 node tests/web/lighthouse.mjs
