@@ -160,7 +160,6 @@ public:
     // of the device's size, mapped onto the canvas).
     void Build(Runtime& rt, const DrawTarget& target, DrawList& out);
     void BuildScene(const Scene& scene, const DrawTarget& target, DrawList& out);
-    std::size_t spritesSeen() const { return sprites_.size(); }
 
 private:
     struct Xf {

@@ -63,7 +63,7 @@ Renderer::Renderer(SDL_Renderer* renderer, TextCache& text) : r_(renderer), text
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(r_, &info) == 0 && info.flags & SDL_RENDERER_SOFTWARE;
     // The renderer's own first format: copies into its picture need no conversion.
-    stretchFormat_ = info.num_texture_formats > 0 ? info.texture_formats[0] : SDL_PIXELFORMAT_ARGB8888;
+    stretchFormat_ = info.num_texture_formats > 0 ? info.texture_formats[0] : Uint32{SDL_PIXELFORMAT_ARGB8888};
 }
 
 Renderer::~Renderer() {

@@ -1918,46 +1918,4 @@ const Library& BuildLibrary() {
     return lib;
 }
 
-bool WritePpmSheet(const std::string& path) {
-    const Library& lib = BuildLibrary();
-    constexpr int kWidth = 2048, kPad = 8;
-    struct Place {
-        const engine::Sprite* s;
-        int x, y;
-    };
-    std::vector<Place> places;
-    int x = kPad, y = kPad, rowH = 0;
-    for (const auto& [name, s] : lib.sprites) {
-        if (x + s->width + kPad > kWidth && x > kPad) {
-            x = kPad;
-            y += rowH + kPad;
-            rowH = 0;
-        }
-        places.push_back({s.get(), x, y});
-        x += s->width + kPad;
-        rowH = std::max(rowH, s->height);
-    }
-    const int height = y + rowH + kPad;
-    std::vector<std::uint8_t> img(static_cast<std::size_t>(kWidth) * height * 3);
-    for (int py = 0; py < height; ++py)
-        for (int px = 0; px < kWidth; ++px) {
-            const std::uint8_t v = ((px / 8 + py / 8) % 2) ? 200 : 235;
-            std::uint8_t* d = &img[(static_cast<std::size_t>(py) * kWidth + px) * 3];
-            d[0] = d[1] = d[2] = v;
-        }
-    for (const Place& p : places)
-        for (int sy = 0; sy < p.s->height; ++sy)
-            for (int sx = 0; sx < p.s->width; ++sx) {
-                const std::uint8_t* s = &p.s->pixels()[(static_cast<std::size_t>(sy) * p.s->width + sx) * 4];
-                std::uint8_t* d = &img[(static_cast<std::size_t>(p.y + sy) * kWidth + p.x + sx) * 3];
-                const int a = s[3];
-                for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>((s[k] * a + d[k] * (255 - a) + 127) / 255);
-            }
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    std::fprintf(f, "P6\n%d %d\n255\n", kWidth, height);
-    const bool ok = std::fwrite(img.data(), 1, img.size(), f) == img.size();
-    return std::fclose(f) == 0 && ok;
-}
-
 }  // namespace art

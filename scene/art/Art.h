@@ -53,8 +53,4 @@ const Library& BuildLibrary();
 // Draws a fresh library, every sprite at once, on every call.
 Library DrawLibrary();
 
-// Lays every sprite of the library on one contact sheet over a checker background and
-// writes it as a binary PPM (P6). Returns false if the file cannot be written.
-bool WritePpmSheet(const std::string& path);
-
 }  // namespace art

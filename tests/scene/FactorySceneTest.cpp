@@ -104,6 +104,24 @@ TEST(FactoryScene, TapsChargeTheBarsAndHurryTheBoxes) {
     for (auto& box : GameManager::GM->liftForAllBoxes->children()) EXPECT_EQ(box->GetComponent<BoxBehavior>()->boxSpeedMove, 3.f);
 }
 
+// On an idle conveyor a tap on the packer or on the belt first hurries the boxes riding
+// it, then charges the conveyor's bar (charged first, the hurry would never come).
+TEST(FactoryScene, ATapOnThePackerOrTheBeltHurriesTheBoxesOfAnIdleConveyor) {
+    for (const char* control : {"Packer", "Belt"}) {
+        Scene s;
+        WorkerMachineryBehavior* line = s.Line(0);
+        for (int i = 0; i < 600 && line->rootBoxesSapwn->childCount() == 0; ++i) s.rt.Step(1.f / 60);
+        ASSERT_GT(line->rootBoxesSapwn->childCount(), 0) << control;
+        ASSERT_EQ(line->machineryHorizontalAcceleration->currentVolumeAcceleration, 0) << control;
+        for (auto& box : line->rootBoxesSapwn->children())
+            ASSERT_EQ(box->GetComponent<BoxBehavior>()->boxSpeedMove, 1.5f) << control;
+        EXPECT_TRUE(s.Press(kFloors + "/Floor0/Line/" + control));
+        for (auto& box : line->rootBoxesSapwn->children())
+            EXPECT_EQ(box->GetComponent<BoxBehavior>()->boxSpeedMove, 3.f) << control;
+        EXPECT_GT(line->machineryHorizontalAcceleration->currentVolumeAcceleration, 0) << control;
+    }
+}
+
 TEST(FactoryScene, TheScrollArrowsJumpToTheTopAndTheBottom) {
     Scene s;
     engine::GameObject* arrows = s.At("Canvas/BoosterBar/Arrows");

@@ -26,7 +26,9 @@ TEST(GameDrawList, ANewGameDrawsItsHudAndTheChoiceOfProductFromTheScene) {
         EXPECT_EQ(rt.scene().Find(engine::DrawList::PathOf(e)), e.object);
         EXPECT_TRUE(e.object->activeInHierarchy());
         // Only an empty bar (fill amount 0) draws nothing.
-        if (e.cmdCount == 0) EXPECT_EQ(e.cover, 0) << engine::DrawList::PathOf(e);
+        if (e.cmdCount == 0) {
+            EXPECT_EQ(e.cover, 0) << engine::DrawList::PathOf(e);
+        }
         for (int i = 0; i < e.cmdCount; ++i) {
             const engine::DrawCmd& c = list.cmds[static_cast<std::size_t>(e.firstCmd + i)];
             EXPECT_FALSE(c.clip.Empty());
