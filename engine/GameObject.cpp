@@ -152,6 +152,7 @@ Vec3 LocalFor(const WorldXf& parent, Vec3 world) {
 // A top-level object takes the canvas transform, not the hidden root's: the root only
 // matters to SetPosition and Translate of its children, which read it through parent_.
 void GameObject::RefreshWorld() const {
+    CatchUp();
     const GameObject* p = parent();
     world_ = Combine(p ? p->World() : kCanvasXf, localPosition_, localScale_);
     worldStale_ = false;
@@ -172,6 +173,7 @@ void GameObject::SetPosition(Vec3 world) {
 
 // The same arithmetic as SetPosition(position() + d).
 void GameObject::Translate(Vec3 d) {
+    CatchUp();
     const WorldXf& p = parent_ ? parent_->World() : kCanvasXf;
     const Vec3& l = localPosition_;
     const Vec3 world{p.pos.x + p.scale.x * l.x, p.pos.y + p.scale.y * l.y, p.pos.z + p.scale.z * l.z};

@@ -59,6 +59,8 @@ public:
     // Immediate drawing over the scene; see Gui.h.
     virtual void OnGUI() {}
     virtual void OnDestroy() {}
+    // Writes the transform this component let lag (GameObject::LetTransformLag).
+    virtual void CatchUpTransform() {}
 
 private:
     friend class GameObject;
@@ -104,15 +106,45 @@ public:
     // Rect transform. The local position is the rect's centre in the parent's space; it
     // and the scale are set through the setters so the cached world transforms below
     // this object know they are stale. sizeDelta does not enter the world transform.
-    const Vec3& localPosition() const { return localPosition_; }
+    const Vec3& localPosition() const {
+        CatchUp();
+        return localPosition_;
+    }
     void SetLocalPosition(Vec3 v) {
+        CatchUp();
         localPosition_ = v;
         MarkWorldStale();
     }
-    const Vec3& localScale() const { return localScale_; }
+    const Vec3& localScale() const {
+        CatchUp();
+        return localScale_;
+    }
     void SetLocalScale(Vec3 v) {
+        CatchUp();
         localScale_ = v;
         MarkWorldStale();
+    }
+    // A component that moves this object every frame (an animator's pose) may write it
+    // only when it is needed: it calls this instead, and its CatchUpTransform runs just
+    // before the next read or write of this object's transform, or of the world transform
+    // of anything below it. What anyone reads is then what an eager write would have left.
+    void LetTransformLag(Component* c) {
+        if (lagging_ != c) {
+            CatchUp();
+            lagging_ = c;
+        }
+        MarkWorldStale();  // so a world transform below reaches this object, which catches up
+    }
+    bool transformLags() const { return lagging_ != nullptr; }
+    // The local transform as it stands, lagging or not: for the component that lets it lag.
+    const Vec3& storedLocalPosition() const { return localPosition_; }
+    const Vec3& storedLocalScale() const { return localScale_; }
+    // Brings a lagging transform up to date now.
+    void CatchUp() const {
+        if (!lagging_) return;
+        Component* c = lagging_;
+        lagging_ = nullptr;  // its writes come through here
+        c->CatchUpTransform();
     }
     Vec2 sizeDelta{100, 100};
 
@@ -248,6 +280,7 @@ private:
     Vec3 localScale_ = Vec3::One();
     mutable bool worldStale_ = true;
     mutable WorldXf world_;
+    mutable Component* lagging_ = nullptr;
 
     Scene* scene_;
     GameObject* parent_ = nullptr;  // null for the scene's hidden root only
