@@ -97,10 +97,11 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     Vec3 worldScale = lossyScale();
     std::shared_ptr<GameObject> self = shared_from_this();
     std::erase(parent_->children_, self);
-    parent_->MarkUpdatesStale();
+    const bool updates = HasUpdatesBelow();
+    if (updates) parent_->MarkUpdatesStale();
     parent_ = newParent;
     newParent->children_.push_back(self);
-    MarkUpdatesStale();
+    if (updates) MarkUpdatesStale();
     MarkWorldStale();
     if (worldPositionStays) {
         SetPosition(worldPos);

@@ -94,6 +94,18 @@ struct WorldXf {
 };
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
+    // What the per-frame walks read of every object, together in its first cache line.
+    Vec3 localPosition_;
+    Vec3 localScale_ = Vec3::One();
+    mutable Component* lagging_ = nullptr;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyPending_ = false;
+    mutable bool worldStale_ = true;
+    // The components with an Update in this subtree, in scene order, kept by the scene
+    // between changes of the hierarchy; stale marks them for rebuilding.
+    bool updatesStale_ = true;
+
 public:
     GameObject(Scene& scene, std::string name);
     GameObject(const GameObject&) = delete;
@@ -264,6 +276,9 @@ private:
     // Tells this object, its parents and the scene that the components to update below
     // them changed (see Scene::SubtreeUpdates).
     void MarkUpdatesStale();
+    // Whether any component here or below has an Update, active or not: a subtree without
+    // one can come, go and move without changing any update list.
+    bool HasUpdatesBelow() const;
 
     const WorldXf& World() const {
         if (worldStale_) RefreshWorld();
@@ -276,22 +291,11 @@ private:
     }
     void MarkSubtreeWorldStale();
 
-    Vec3 localPosition_;
-    Vec3 localScale_ = Vec3::One();
-    mutable bool worldStale_ = true;
-    mutable WorldXf world_;
-    mutable Component* lagging_ = nullptr;
-
-    Scene* scene_;
     GameObject* parent_ = nullptr;  // null for the scene's hidden root only
+    mutable WorldXf world_;
+    Scene* scene_;
     std::vector<std::shared_ptr<GameObject>> children_;
     std::vector<std::shared_ptr<Component>> components_;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
-    bool destroyPending_ = false;
-    // The components with an Update in this subtree, in scene order, kept by the scene
-    // between changes of the hierarchy; stale marks them for rebuilding.
-    bool updatesStale_ = true;
     std::vector<Component*> updates_;
 };
 
