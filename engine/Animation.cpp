@@ -140,7 +140,7 @@ void Animator::Update() {
     else o.LetTransformLag(this);
 }
 
-void Animator::CatchUpTransform() { Apply(PoseNow()); }
+void Animator::CatchUpTransform(GameObject&) { Apply(PoseNow()); }
 
 void ParticleSystem::Play() {
     playing_ = true;

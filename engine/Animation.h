@@ -57,7 +57,7 @@ public:
     // next read (GameObject::LetTransformLag), so nothing is computed for an object that
     // nobody draws or asks about.
     void Update() override;
-    void CatchUpTransform() override;
+    void CatchUpTransform(GameObject& o) override;
 
     // The offset the animator gives its object now: a bob, a scale and a squash.
     struct Pose {

@@ -59,8 +59,8 @@ public:
     // Immediate drawing over the scene; see Gui.h.
     virtual void OnGUI() {}
     virtual void OnDestroy() {}
-    // Writes the transform this component let lag (GameObject::LetTransformLag).
-    virtual void CatchUpTransform() {}
+    // Writes the transform of `o` that this component let lag (GameObject::LetTransformLag).
+    virtual void CatchUpTransform(GameObject& /*o*/) {}
 
 private:
     friend class GameObject;
@@ -136,10 +136,11 @@ public:
         localScale_ = v;
         MarkWorldStale();
     }
-    // A component that moves this object every frame (an animator's pose) may write it
-    // only when it is needed: it calls this instead, and its CatchUpTransform runs just
-    // before the next read or write of this object's transform, or of the world transform
-    // of anything below it. What anyone reads is then what an eager write would have left.
+    // A component that moves this object every frame (an animator's pose, the mover of a
+    // box) may write it only when it is needed: it calls this instead, and its
+    // CatchUpTransform runs just before the next read or write of this object's transform,
+    // or of the world transform of anything below it. What anyone reads is then what an
+    // eager write would have left.
     void LetTransformLag(Component* c) {
         if (lagging_ != c) {
             CatchUp();
@@ -156,7 +157,7 @@ public:
         if (!lagging_) return;
         Component* c = lagging_;
         lagging_ = nullptr;  // its writes come through here
-        c->CatchUpTransform();
+        c->CatchUpTransform(const_cast<GameObject&>(*this));
     }
     Vec2 sizeDelta{100, 100};
 

@@ -33,6 +33,14 @@ void BoxBehavior::Start() {
     if (engine::GameObject* root = self->parent()) BoxMover::Of(root)->Add(this);
 }
 
+void BoxBehavior::OnEnable() {
+    if (mover_) mover_->SetRunning(this, true);
+}
+
+void BoxBehavior::OnDisable() {
+    if (mover_) mover_->SetRunning(this, false);
+}
+
 void BoxBehavior::OnDestroy() {
     if (mover_) mover_->Remove(this);
 }
@@ -103,11 +111,11 @@ void BoxBehavior::EnterLift() {
     spriteBox->sprite = spriteLifterBox;
     engine::GameObject* lift = GameManager::GM->liftForAllBoxes.get();
     self->SetParent(lift, true);
-    if (lift) BoxMover::Of(lift)->Join(this);
     // Onto the lift's axis, wherever along the conveyor's end it stopped.
     self->SetLocalPosition({posBoxStorage.x, self->localPosition().y, 0});
     down2 = true;
     rightDirSignY2 = Sign((self->localPosition() - posBoxStorage).Normalized().y);
+    if (lift) BoxMover::Of(lift)->Join(this);
 }
 
 void BoxBehavior::ArriveInStorage() {

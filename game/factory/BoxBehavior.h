@@ -46,6 +46,8 @@ public:
     static constexpr engine::Vec2 kPackedSize{42.056f, 31.011f};
 
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
     // One frame of its ride: a leg that ends hands over to the next, which takes its first
     // step at once.
