@@ -28,6 +28,7 @@ void Animator::Play(const std::string& state) {
     // The old state's pose is the one the new state eases from.
     if (GameObject* o = gameObject()) o->CatchUp();
     state_ = state;
+    hasState_ = !state_.empty();
     stateTime_ = 0;
     fromScale_ = applied_.scale;
     const auto it = motions.find(state_);
@@ -134,7 +135,7 @@ void Animator::Apply(const Pose& p) {
 void Animator::Update() {
     stateTime_ += Time::deltaTime() * speed;
     GameObject& o = *gameObject();
-    still_ = state_.empty() || speed == 0;
+    still_ = !hasState_ || speed == 0;
     size_ = {o.sizeDelta.x * baseScale_.x, o.sizeDelta.y * baseScale_.y};
     if (Rebase(o.storedLocalPosition(), o.storedLocalScale())) Apply(PoseNow());
     else o.LetTransformLag(this);

@@ -12,8 +12,28 @@ namespace engine {
 // that plays, and moves its object (position and scale) as that state's motion says.
 class Animator : public Component {
 public:
-    std::string controller;  // name of the controller given to it
+    // The offset the animator gives its object: a bob, a scale and a squash.
+    struct Pose {
+        float bob = 0, scale = 1, squash = 0;
+        bool operator==(const Pose&) const = default;
+    };
+
+private:
+    // What every step reads, first, beside the component's own flags.
+    Pose applied_;
+    float stateTime_ = 0;
+    bool hasState_ = false;
+    // What the last step saw, for the pose it lets lag: no state or no speed, and the
+    // object's size on its base (a busy bob is gentler on big objects).
+    bool still_ = true;
+    Vec2 size_;
+    // The object's own position and scale under the applied pose.
+    float baseY_ = 0;
+    Vec3 baseScale_{1, 1, 1};
+
+public:
     float speed = 1;
+    std::string controller;  // name of the controller given to it
 
     void Play(const std::string& state);
     void SetTrigger(const std::string& trigger);
@@ -59,11 +79,7 @@ public:
     void Update() override;
     void CatchUpTransform(GameObject& o) override;
 
-    // The offset the animator gives its object now: a bob, a scale and a squash.
-    struct Pose {
-        float bob = 0, scale = 1, squash = 0;
-        bool operator==(const Pose&) const = default;
-    };
+    // The offset the animator gives its object now.
     Pose pose() const;
 
 private:
@@ -74,20 +90,11 @@ private:
     void Apply(const Pose& p);
 
     std::string state_;
-    float stateTime_ = 0;
     float fromScale_ = 1;
-    // What the last step saw, for the pose it lets lag: no state or no speed, and the
-    // object's size on its base (a busy bob is gentler on big objects).
-    bool still_ = true;
-    Vec2 size_;
     // The played state's motion, looked up once; its rates as angles per second.
     bool moving_ = false;
     Motion motion_;
     float pulseW_ = 0, bobW_ = 0, squashW_ = 0;
-    Pose applied_;
-    // The object's own position and scale under the applied pose.
-    float baseY_ = 0;
-    Vec3 baseScale_{1, 1, 1};
     std::map<std::string, int, std::less<>> plays_, triggers_;
 };
 

@@ -107,6 +107,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     bool updatesStale_ = true;
 
 public:
+    // The rect's size; it does not enter the world transform (see localPosition below).
+    Vec2 sizeDelta{100, 100};
+
     GameObject(Scene& scene, std::string name);
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -159,7 +162,6 @@ public:
         lagging_ = nullptr;  // its writes come through here
         c->CatchUpTransform(const_cast<GameObject&>(*this));
     }
-    Vec2 sizeDelta{100, 100};
 
     Scene& scene() const { return *scene_; }
 

@@ -17,7 +17,9 @@ class BoxMover;
 class BoxBehavior : public engine::Component {
 public:
     // What a step reads on every frame first, beside the component's own flags.
-    float boxSpeedMove = 0;     // world units per second along the current leg
+    // World units per second along the current leg. On the lift the box's mover keeps a
+    // copy: whoever changes it there tells the mover (BoxMover::ReadSpeeds).
+    float boxSpeedMove = 0;
     float testDistantion = 0;   // a leg ends this close to its target (local units)
     bool down = true;
     bool left = false;

@@ -26,6 +26,7 @@ void BoxMover::Insert(BoxBehavior* box, int joinedFrame) {
     // A box that enters on the lift's leg rides in bulk; its numbers are fixed for the leg.
     e.riding = box->down2 && !box->down && !box->left;
     e.target = box->posBoxStorage;
+    e.speed = box->boxSpeedMove;
     e.tolerance = box->testDistantion;
     e.sign = static_cast<float>(box->rightDirSignY2);
     box->mover_ = this;
@@ -87,6 +88,11 @@ void BoxMover::Update() {
     const engine::Vec3 pp = root->position(), ps = root->lossyScale();
     // The boxes that were here when the step began; those joining meanwhile come after.
     const std::size_t n = entries_.size();
+    if (speedsChanged_) {
+        for (Entry& e : entries_)
+            if (e.box) e.speed = e.box->boxSpeedMove;
+        speedsChanged_ = false;
+    }
     for (std::size_t i = 0; i < n; ++i) {
         Entry& e = entries_[i];
         if (!e.box || e.joinedFrame == frame || !e.running) continue;
@@ -103,7 +109,7 @@ void BoxMover::Update() {
             }
             e.pos = e.obj->storedLocalPosition();
         }
-        if (Ride(e, e.box->boxSpeedMove, pp, ps, dt)) {
+        if (Ride(e, e.speed, pp, ps, dt)) {
             if (!e.lagging) {
                 e.obj->LetTransformLag(this);
                 e.lagging = true;

@@ -33,6 +33,9 @@ public:
     void Remove(BoxBehavior* box);
     // A box's component was enabled or disabled, or its object activated or deactivated.
     void SetRunning(BoxBehavior* box, bool running);
+    // Boxes riding in bulk keep the speed they had when they came: after changing a
+    // box's boxSpeedMove, tell its mover, which takes the new speeds before its next step.
+    void ReadSpeeds() { speedsChanged_ = true; }
 
     std::size_t boxCount() const { return entries_.size() - holes_; }
 
@@ -40,7 +43,7 @@ private:
     struct Entry {
         engine::Vec3 pos;  // the box's place while its object lags
         engine::Vec3 target;
-        float tolerance = 0, sign = 0;
+        float speed = 0, tolerance = 0, sign = 0;
         BoxBehavior* box = nullptr;  // null once gone
         engine::GameObject* obj = nullptr;
         int joinedFrame = -1;
@@ -54,4 +57,5 @@ private:
     void Compact();
     std::vector<Entry> entries_;
     std::size_t holes_ = 0;
+    bool speedsChanged_ = false;
 };
