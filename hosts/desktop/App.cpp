@@ -213,7 +213,9 @@ bool App::Init(int& code) {
         code = kExitUsage;
         return false;
     }
-    renderer_ = std::make_unique<Renderer>(sdl_, *text_);
+    Uint32 output = SDL_GetWindowPixelFormat(window_);
+    if (target_) SDL_QueryTexture(target_, &output, nullptr, nullptr, nullptr);
+    renderer_ = std::make_unique<Renderer>(sdl_, *text_, output);
     partial_ = !offscreen_ && renderer_->software() && !drawAll_;
     if (o_.fps || (kDebugBuild && !offscreen_)) fps_ = std::make_unique<FPSDisplay>();
 

@@ -59,11 +59,13 @@ bool IsSoftwareRasteriser(std::string_view name) {
     return false;
 }
 
-Renderer::Renderer(SDL_Renderer* renderer, TextCache& text) : r_(renderer), text_(text) {
+Renderer::Renderer(SDL_Renderer* renderer, TextCache& text, std::uint32_t outputFormat) : r_(renderer), text_(text) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(r_, &info) == 0 && info.flags & SDL_RENDERER_SOFTWARE;
-    // The renderer's own first format: copies into its picture need no conversion.
+    // The renderer's own first format, which has alpha to blend with.
     stretchFormat_ = info.num_texture_formats > 0 ? info.texture_formats[0] : SDL_PIXELFORMAT_ARGB8888;
+    // An opaque copy in the output's format is a row-by-row copy, not a conversion.
+    opaqueFormat_ = outputFormat != SDL_PIXELFORMAT_UNKNOWN ? outputFormat : stretchFormat_;
 }
 
 Renderer::~Renderer() {
@@ -75,7 +77,7 @@ Renderer::~Renderer() {
 
 std::size_t Renderer::StretchHash::operator()(const StretchKey& k) const {
     std::size_t h = std::hash<const void*>()(k.source);
-    for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.flip}) h = h * 1000003u ^ static_cast<std::size_t>(v);
+    for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.flip, int(k.opaque)}) h = h * 1000003u ^ static_cast<std::size_t>(v);
     h = h * 1000003u ^ k.tint;
     return h;
 }
@@ -86,7 +88,7 @@ SDL_Texture* Renderer::Stretch(const StretchKey& key) {
         it->second.lastUsed = frame_;
         return it->second.texture;
     }
-    SDL_Texture* out = SDL_CreateTexture(r_, stretchFormat_, SDL_TEXTUREACCESS_TARGET, key.w, key.h);
+    SDL_Texture* out = SDL_CreateTexture(r_, key.opaque ? opaqueFormat_ : stretchFormat_, SDL_TEXTUREACCESS_TARGET, key.w, key.h);
     if (out) {
         SDL_Texture* before = SDL_GetRenderTarget(r_);
         SDL_SetRenderTarget(r_, out);
@@ -117,15 +119,21 @@ SDL_Texture* Renderer::Stretch(const StretchKey& key) {
     return out;
 }
 
+// The pixels whose centres the rect covers.
+PixelRect Renderer::Snapped(const DrawRect& dest) {
+    return {static_cast<int>(std::floor(dest.x + 0.5f)), static_cast<int>(std::floor(dest.y + 0.5f)),
+            static_cast<int>(std::floor(dest.x + dest.w + 0.5f)), static_cast<int>(std::floor(dest.y + dest.h + 0.5f))};
+}
+
 void Renderer::CopySnapped(SDL_Texture* source, const PixelRect& part, const DrawRect& dest, int flip, Color tint,
                            bool opaque) {
-    // The pixels whose centres the rect covers.
-    const int x0 = static_cast<int>(std::floor(dest.x + 0.5f)), y0 = static_cast<int>(std::floor(dest.y + 0.5f));
-    const int x1 = static_cast<int>(std::floor(dest.x + dest.w + 0.5f)), y1 = static_cast<int>(std::floor(dest.y + dest.h + 0.5f));
+    const PixelRect p = Snapped(dest);
+    const int x0 = p.x0, y0 = p.y0, x1 = p.x1, y1 = p.y1;
     if (x1 <= x0 || y1 <= y0 || part.Empty()) return;
     const std::uint32_t rgba = std::uint32_t(Byte(tint.r)) << 24 | std::uint32_t(Byte(tint.g)) << 16 |
                                std::uint32_t(Byte(tint.b)) << 8 | Byte(tint.a);
-    SDL_Texture* s = Stretch({source, part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0, x1 - x0, y1 - y0, flip, rgba});
+    SDL_Texture* s =
+        Stretch({source, part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0, x1 - x0, y1 - y0, flip, rgba, opaque});
     if (!s) return;
     Blend(s, opaque);
     const SDL_Rect d{x0, y0, x1 - x0, y1 - y0};
@@ -343,20 +351,51 @@ void Renderer::Bounds(engine::DrawList& list, std::vector<PixelRect>& out) {
     }
 }
 
+bool Renderer::Covers(const DrawCmd& c, const PixelRect& area) {
+    if (!c.opaque || !software_ || !PixelRect::Around(c.clip).Contains(area)) return false;
+    switch (c.kind) {
+        case DrawCmd::Kind::Rect: {
+            // Inside by a pixel: a float rect's edges are rounded the renderer's way.
+            const DrawRect& r = c.rect;
+            const PixelRect inner{static_cast<int>(std::ceil(r.x)) + 1, static_cast<int>(std::ceil(r.y)) + 1,
+                                  static_cast<int>(std::floor(r.x + r.w)) - 1, static_cast<int>(std::floor(r.y + r.h)) - 1};
+            return inner.Contains(area);
+        }
+        case DrawCmd::Kind::Image: return Texture(c.texture) && Snapped(c.rect).Contains(area);
+        case DrawCmd::Kind::Quad: {
+            if (!Texture(c.texture)) return false;
+            const int w = c.texture->width, h = c.texture->height;
+            const PixelRect part{static_cast<int>(std::lround(c.u0 * w)), static_cast<int>(std::lround(c.v0 * h)),
+                                 static_cast<int>(std::lround(c.u1 * w)), static_cast<int>(std::lround(c.v1 * h))};
+            return !part.Empty() && Snapped(c.rect).Contains(area);
+        }
+        default: return false;
+    }
+}
+
 void Renderer::SubmitWithin(engine::DrawList& list, const std::vector<PixelRect>& bounds, const PixelRect& area,
                             Color letterbox) {
     if (area.Empty()) return;
-    SetClip(area);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, Byte(letterbox.r), Byte(letterbox.g), Byte(letterbox.b), 255);
-    SDL_Rect all{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
-    SDL_RenderFillRect(r_, &all);
-    for (std::size_t i = 0; i < list.cmds.size() && i < bounds.size(); ++i)
+    const std::size_t n = std::min(list.cmds.size(), bounds.size());
+    // Nothing under the last command that paints all of the area shows.
+    std::size_t first = n;
+    while (first > 0 && !(bounds[first - 1].Overlaps(area) && Covers(list.cmds[first - 1], area))) --first;
+    if (first > 0) {
+        --first;
+        ++lastCovered_;
+    } else {
+        SetClip(area);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, Byte(letterbox.r), Byte(letterbox.g), Byte(letterbox.b), 255);
+        SDL_Rect all{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
+        SDL_RenderFillRect(r_, &all);
+    }
+    for (std::size_t i = first; i < n; ++i)
         if (bounds[i].Overlaps(area)) Draw(list, list.cmds[i], PixelRect::Around(list.cmds[i].clip).Intersect(area));
 }
 
 bool Renderer::DrawFrame(engine::DrawList& list, Color letterbox, engine::DrawDamage* damage, int width, int height) {
-    lastRects_ = 0;
+    lastRects_ = lastCovered_ = 0;
     bool whole = true;
     if (damage) {
         Bounds(list, bounds_);

@@ -29,7 +29,9 @@ bool IsSoftwareRasteriser(std::string_view glRenderer);
 // list.
 class Renderer {
 public:
-    Renderer(SDL_Renderer* renderer, TextCache& text);
+    // `outputFormat`: the pixel format of what it draws into (the window's surface, a
+    // target texture), SDL_PIXELFORMAT_UNKNOWN when not known.
+    Renderer(SDL_Renderer* renderer, TextCache& text, std::uint32_t outputFormat = 0);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -42,14 +44,17 @@ public:
     // One frame: drawn whole, or, given the damage tracker of a picture that survives
     // presents, only where it changed since the last frame. True when drawn whole.
     bool DrawFrame(engine::DrawList& list, engine::Color letterbox, engine::DrawDamage* damage, int width, int height);
-    // The rects the last partial frame redrew.
+    // The rects the last partial frame redrew, and how many of them lay wholly under an
+    // opaque command (no clear, nothing beneath it drawn).
     std::size_t lastRects() const { return lastRects_; }
+    std::size_t lastCoveredRects() const { return lastCovered_; }
 
     // The pixels each command may touch. Fills in every text run's block, drawn this
     // frame or not.
     void Bounds(engine::DrawList& list, std::vector<engine::PixelRect>& out);
     // Redraws one damaged rect of a picture kept from the last frame: clears it to the
-    // letterbox, then draws every command that reaches it, clipped to it.
+    // letterbox, then draws every command that reaches it, clipped to it. Where a command
+    // paints the whole rect opaquely, the clear and everything before it are skipped.
     void SubmitWithin(engine::DrawList& list, const std::vector<engine::PixelRect>& bounds,
                       const engine::PixelRect& area, engine::Color letterbox);
 
@@ -76,6 +81,8 @@ private:
         int sx, sy, sw, sh;  // texels of the source
         int w, h, flip;
         std::uint32_t tint;  // RGBA bytes: a tinted copy is an untinted copy for SDL, its fast path
+        // Copied unblended: kept in the output's own format, so a copy is a plain copy.
+        bool opaque;
         bool operator==(const StretchKey&) const = default;
     };
     struct StretchHash {
@@ -91,6 +98,10 @@ private:
     void CopySnapped(SDL_Texture* source, const engine::PixelRect& part, const engine::DrawRect& dest, int flip,
                      engine::Color tint, bool opaque);
     void EvictStretched();
+    // The whole pixels a 1:1 copy over `dest` writes.
+    static engine::PixelRect Snapped(const engine::DrawRect& dest);
+    // Whether the command certainly paints every pixel of `area`, unblended.
+    bool Covers(const engine::DrawCmd& c, const engine::PixelRect& area);
 
     SDL_Texture* Texture(const engine::Sprite* sprite);
     void SetClip(const engine::PixelRect& clip);
@@ -105,13 +116,14 @@ private:
     engine::PixelRect clip_{-1, -1, -1, -1};
     bool software_ = false;
     double filled_ = 0;
-    std::size_t lastRects_ = 0;
+    std::size_t lastRects_ = 0, lastCovered_ = 0;
     std::vector<engine::PixelRect> bounds_;
     std::unordered_map<StretchKey, Stretched, StretchHash> stretched_;
     std::size_t stretchedBytes_ = 0;
     std::uint64_t stretchesMade_ = 0;
     std::uint64_t frame_ = 1;
-    std::uint32_t stretchFormat_ = 0;
+    std::uint32_t stretchFormat_ = 0;  // copies that are blended: the renderer's first format, with alpha
+    std::uint32_t opaqueFormat_ = 0;   // copies that are not: the output's
 };
 
 }  // namespace desktop
