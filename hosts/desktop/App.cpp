@@ -346,6 +346,9 @@ void App::Render() {
     if (renderer_->DrawFrame(list_, kLetterbox, partial_ ? &damage_ : nullptr, viewport_.pixelWidth(), viewport_.pixelHeight()))
         ++redraws_.whole;
     redraws_.rects += static_cast<int>(renderer_->lastRects());
+    redraws_.covered += static_cast<int>(renderer_->lastCoveredRects());
+    redraws_.damaged += static_cast<double>(renderer_->lastDamagedPixels());
+    redraws_.cleared += static_cast<double>(renderer_->lastClearedPixels());
     const double t2 = timed ? ThreadCpuSeconds() : 0;
     // SDL runs the queued drawing here, then hands the picture to the window system.
     if (!target_) SDL_RenderPresent(sdl_);
@@ -508,12 +511,16 @@ int App::Bench() {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl_, &info);
     const double screen = static_cast<double>(viewport_.pixelWidth()) * viewport_.pixelHeight();
-    char redrawText[200];
+    const double screenPixels = std::max(1.0, screen);
+    char redrawText[400];
+    const int partialFrames = redraws_.frames - redraws_.whole;
+    auto perPartial = [&](double v) { return partialFrames > 0 ? v / partialFrames : 0.0; };
     if (partial_)
         std::snprintf(redrawText, sizeof redrawText,
-                      "only what changed: %d of %d frames whole, %.1f rects a partial frame, %.1f stretched copies made a frame",
-                      redraws_.whole, redraws_.frames,
-                      redraws_.frames > redraws_.whole ? double(redraws_.rects) / (redraws_.frames - redraws_.whole) : 0.0,
+                      "only what changed: %d of %d frames whole, %.1f rects a partial frame (%.1f under an opaque "
+                      "command), %.3f screens damaged and %.3f cleared a partial frame, %.1f stretched copies made a frame",
+                      redraws_.whole, redraws_.frames, perPartial(redraws_.rects), perPartial(redraws_.covered),
+                      perPartial(redraws_.damaged) / screenPixels, perPartial(redraws_.cleared) / screenPixels,
                       double(renderer_->stretchesMade() - stretches0) / n);
     else
         std::snprintf(redrawText, sizeof redrawText, "every frame whole");

@@ -351,39 +351,80 @@ void Renderer::Bounds(engine::DrawList& list, std::vector<PixelRect>& out) {
     }
 }
 
-bool Renderer::Covers(const DrawCmd& c, const PixelRect& area) {
-    if (!c.opaque || !software_ || !PixelRect::Around(c.clip).Contains(area)) return false;
+PixelRect Renderer::OpaquePixels(const DrawCmd& c) {
+    if (!c.opaque || !software_) return {};
+    PixelRect p;
     switch (c.kind) {
         case DrawCmd::Kind::Rect: {
             // Inside by a pixel: a float rect's edges are rounded the renderer's way.
             const DrawRect& r = c.rect;
-            const PixelRect inner{static_cast<int>(std::ceil(r.x)) + 1, static_cast<int>(std::ceil(r.y)) + 1,
-                                  static_cast<int>(std::floor(r.x + r.w)) - 1, static_cast<int>(std::floor(r.y + r.h)) - 1};
-            return inner.Contains(area);
+            p = {static_cast<int>(std::ceil(r.x)) + 1, static_cast<int>(std::ceil(r.y)) + 1,
+                 static_cast<int>(std::floor(r.x + r.w)) - 1, static_cast<int>(std::floor(r.y + r.h)) - 1};
+            break;
         }
-        case DrawCmd::Kind::Image: return Texture(c.texture) && Snapped(c.rect).Contains(area);
+        case DrawCmd::Kind::Image:
+            if (Texture(c.texture)) p = Snapped(c.rect);
+            break;
         case DrawCmd::Kind::Quad: {
-            if (!Texture(c.texture)) return false;
+            if (!Texture(c.texture)) break;
             const int w = c.texture->width, h = c.texture->height;
             const PixelRect part{static_cast<int>(std::lround(c.u0 * w)), static_cast<int>(std::lround(c.v0 * h)),
                                  static_cast<int>(std::lround(c.u1 * w)), static_cast<int>(std::lround(c.v1 * h))};
-            return !part.Empty() && Snapped(c.rect).Contains(area);
+            if (!part.Empty()) p = Snapped(c.rect);
+            break;
         }
-        default: return false;
+        default: break;
     }
+    return p.Intersect(PixelRect::Around(c.clip));
+}
+
+namespace {
+// What is left of the rects in `left` outside `cut`, in at most four pieces each.
+void Subtract(std::vector<PixelRect>& left, const PixelRect& cut) {
+    std::vector<PixelRect> out;
+    for (const PixelRect& r : left) {
+        if (!r.Overlaps(cut)) {
+            out.push_back(r);
+            continue;
+        }
+        const PixelRect mid = r.Intersect(cut);
+        if (r.y0 < mid.y0) out.push_back({r.x0, r.y0, r.x1, mid.y0});
+        if (mid.y1 < r.y1) out.push_back({r.x0, mid.y1, r.x1, r.y1});
+        if (r.x0 < mid.x0) out.push_back({r.x0, mid.y0, mid.x0, mid.y1});
+        if (mid.x1 < r.x1) out.push_back({mid.x1, mid.y0, r.x1, mid.y1});
+    }
+    left = std::move(out);
+}
+}  // namespace
+
+std::size_t Renderer::FirstShown(const engine::DrawList& list, const std::vector<PixelRect>& bounds, std::size_t n,
+                                 const PixelRect& area) {
+    // From the top down, what opaque pixels leave of the area; once nothing, the commands
+    // below (and the clear) are hidden. A remainder in many pieces is not worth following.
+    constexpr std::size_t kMaxPieces = 16;
+    std::vector<PixelRect>& left = uncovered_;
+    left.assign(1, area);
+    for (std::size_t i = n; i-- > 0;) {
+        if (!bounds[i].Overlaps(area)) continue;
+        const PixelRect opaque = OpaquePixels(list.cmds[i]);
+        if (opaque.Empty()) continue;
+        Subtract(left, opaque);
+        if (left.empty()) return i;
+        if (left.size() > kMaxPieces) break;
+    }
+    return n;
 }
 
 void Renderer::SubmitWithin(engine::DrawList& list, const std::vector<PixelRect>& bounds, const PixelRect& area,
                             Color letterbox) {
     if (area.Empty()) return;
     const std::size_t n = std::min(list.cmds.size(), bounds.size());
-    // Nothing under the last command that paints all of the area shows.
-    std::size_t first = n;
-    while (first > 0 && !(bounds[first - 1].Overlaps(area) && Covers(list.cmds[first - 1], area))) --first;
-    if (first > 0) {
-        --first;
+    std::size_t first = FirstShown(list, bounds, n, area);
+    if (first < n) {
         ++lastCovered_;
     } else {
+        first = 0;
+        lastCleared_ += area.Area();
         SetClip(area);
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r_, Byte(letterbox.r), Byte(letterbox.g), Byte(letterbox.b), 255);
@@ -396,6 +437,7 @@ void Renderer::SubmitWithin(engine::DrawList& list, const std::vector<PixelRect>
 
 bool Renderer::DrawFrame(engine::DrawList& list, Color letterbox, engine::DrawDamage* damage, int width, int height) {
     lastRects_ = lastCovered_ = 0;
+    lastDamaged_ = lastCleared_ = 0;
     bool whole = true;
     if (damage) {
         Bounds(list, bounds_);
@@ -406,7 +448,10 @@ bool Renderer::DrawFrame(engine::DrawList& list, Color letterbox, engine::DrawDa
         Submit(list);
     } else {
         lastRects_ = damage->rects().size();
-        for (const PixelRect& r : damage->rects()) SubmitWithin(list, bounds_, r, letterbox);
+        for (const PixelRect& r : damage->rects()) {
+            lastDamaged_ += r.Area();
+            SubmitWithin(list, bounds_, r, letterbox);
+        }
     }
     EndFrame();
     return whole;

@@ -44,17 +44,20 @@ public:
     // One frame: drawn whole, or, given the damage tracker of a picture that survives
     // presents, only where it changed since the last frame. True when drawn whole.
     bool DrawFrame(engine::DrawList& list, engine::Color letterbox, engine::DrawDamage* damage, int width, int height);
-    // The rects the last partial frame redrew, and how many of them lay wholly under an
-    // opaque command (no clear, nothing beneath it drawn).
+    // The rects the last partial frame redrew, and how many of them lay wholly under
+    // opaque commands (no clear, nothing beneath them drawn).
     std::size_t lastRects() const { return lastRects_; }
     std::size_t lastCoveredRects() const { return lastCovered_; }
+    // The pixels of those rects, and of the ones cleared.
+    long long lastDamagedPixels() const { return lastDamaged_; }
+    long long lastClearedPixels() const { return lastCleared_; }
 
     // The pixels each command may touch. Fills in every text run's block, drawn this
     // frame or not.
     void Bounds(engine::DrawList& list, std::vector<engine::PixelRect>& out);
     // Redraws one damaged rect of a picture kept from the last frame: clears it to the
-    // letterbox, then draws every command that reaches it, clipped to it. Where a command
-    // paints the whole rect opaquely, the clear and everything before it are skipped.
+    // letterbox, then draws every command that reaches it, clipped to it. Where opaque
+    // commands paint the whole rect, the clear and everything beneath them are skipped.
     void SubmitWithin(engine::DrawList& list, const std::vector<engine::PixelRect>& bounds,
                       const engine::PixelRect& area, engine::Color letterbox);
 
@@ -100,8 +103,12 @@ private:
     void EvictStretched();
     // The whole pixels a 1:1 copy over `dest` writes.
     static engine::PixelRect Snapped(const engine::DrawRect& dest);
-    // Whether the command certainly paints every pixel of `area`, unblended.
-    bool Covers(const engine::DrawCmd& c, const engine::PixelRect& area);
+    // The pixels the command certainly paints, unblended (none when it blends).
+    engine::PixelRect OpaquePixels(const engine::DrawCmd& c);
+    // The first of the n commands that shows in `area`: the one from which on opaque
+    // pixels cover all of it; n when they never do (then it is cleared first).
+    std::size_t FirstShown(const engine::DrawList& list, const std::vector<engine::PixelRect>& bounds, std::size_t n,
+                           const engine::PixelRect& area);
 
     SDL_Texture* Texture(const engine::Sprite* sprite);
     void SetClip(const engine::PixelRect& clip);
@@ -117,7 +124,8 @@ private:
     bool software_ = false;
     double filled_ = 0;
     std::size_t lastRects_ = 0, lastCovered_ = 0;
-    std::vector<engine::PixelRect> bounds_;
+    long long lastDamaged_ = 0, lastCleared_ = 0;
+    std::vector<engine::PixelRect> bounds_, uncovered_;
     std::unordered_map<StretchKey, Stretched, StretchHash> stretched_;
     std::size_t stretchedBytes_ = 0;
     std::uint64_t stretchesMade_ = 0;
