@@ -141,7 +141,7 @@ void Animator::Update() {
     else o.LetTransformLag(this);
 }
 
-void Animator::CatchUpTransform(GameObject&) { Apply(PoseNow()); }
+void Animator::CatchUpTransform(GameObject&, void*) { Apply(PoseNow()); }
 
 void ParticleSystem::Play() {
     playing_ = true;

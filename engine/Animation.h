@@ -77,7 +77,7 @@ public:
     // next read (GameObject::LetTransformLag), so nothing is computed for an object that
     // nobody draws or asks about.
     void Update() override;
-    void CatchUpTransform(GameObject& o) override;
+    void CatchUpTransform(GameObject& o, void* tag) override;
 
     // The offset the animator gives its object now.
     Pose pose() const;

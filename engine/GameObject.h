@@ -59,8 +59,9 @@ public:
     // Immediate drawing over the scene; see Gui.h.
     virtual void OnGUI() {}
     virtual void OnDestroy() {}
-    // Writes the transform of `o` that this component let lag (GameObject::LetTransformLag).
-    virtual void CatchUpTransform(GameObject& /*o*/) {}
+    // Writes the transform of `o` that this component let lag (GameObject::LetTransformLag);
+    // `tag` is what it gave with it.
+    virtual void CatchUpTransform(GameObject& /*o*/, void* /*tag*/) {}
 
 private:
     friend class GameObject;
@@ -98,6 +99,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     Vec3 localPosition_;
     Vec3 localScale_ = Vec3::One();
     mutable Component* lagging_ = nullptr;
+    mutable void* lagTag_ = nullptr;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
@@ -144,11 +146,12 @@ public:
     // CatchUpTransform runs just before the next read or write of this object's transform,
     // or of the world transform of anything below it. What anyone reads is then what an
     // eager write would have left.
-    void LetTransformLag(Component* c) {
+    void LetTransformLag(Component* c, void* tag = nullptr) {
         if (lagging_ != c) {
             CatchUp();
             lagging_ = c;
         }
+        lagTag_ = tag;
         MarkWorldStale();  // so a world transform below reaches this object, which catches up
     }
     bool transformLags() const { return lagging_ != nullptr; }
@@ -160,7 +163,7 @@ public:
         if (!lagging_) return;
         Component* c = lagging_;
         lagging_ = nullptr;  // its writes come through here
-        c->CatchUpTransform(const_cast<GameObject&>(*this));
+        c->CatchUpTransform(const_cast<GameObject&>(*this), lagTag_);
     }
 
     Scene& scene() const { return *scene_; }

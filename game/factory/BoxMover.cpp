@@ -57,8 +57,8 @@ void BoxMover::SetRunning(BoxBehavior* box, bool running) {
     if (box->mover_ == this) entries_[box->moverSlot_].running = running;
 }
 
-void BoxMover::CatchUpTransform(engine::GameObject& o) {
-    auto* box = o.GetComponent<BoxBehavior>();
+void BoxMover::CatchUpTransform(engine::GameObject& o, void* tag) {
+    auto* box = static_cast<BoxBehavior*>(tag);
     if (!box || box->mover_ != this) return;
     Entry& e = entries_[box->moverSlot_];
     if (!e.lagging) return;
@@ -111,7 +111,7 @@ void BoxMover::Update() {
         }
         if (Ride(e, e.speed, pp, ps, dt)) {
             if (!e.lagging) {
-                e.obj->LetTransformLag(this);
+                e.obj->LetTransformLag(this, e.box);
                 e.lagging = true;
             }
             continue;

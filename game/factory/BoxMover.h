@@ -20,7 +20,7 @@ public:
 
     void Update() override;
     void OnDestroy() override;
-    void CatchUpTransform(engine::GameObject& o) override;
+    void CatchUpTransform(engine::GameObject& o, void* box) override;
 
     // The mover of `root`, made there if it has none.
     static BoxMover* Of(engine::GameObject* root);
