@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -22,6 +23,7 @@
 #include "hosts/desktop/Png.h"
 #include "hosts/core/PointerRouter.h"
 #include "hosts/desktop/Renderer.h"
+#include "hosts/desktop/RendererChoice.h"
 #include "hosts/desktop/SdlAudio.h"
 #include "hosts/desktop/TextCache.h"
 #include "game/persistence/SaveTransfer.h"
@@ -119,17 +121,13 @@ bool App::OpenWindow(std::string& error) {
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
     Uint32 rflags = SDL_RENDERER_TARGETTEXTURE | (offscreen_ ? 0 : SDL_RENDERER_PRESENTVSYNC);
-    // Screenshots use SDL's own software renderer (unless SDL_RENDER_DRIVER says
-    // otherwise): the same pixels on every machine, and no GPU driver is loaded.
-    if ((!offscreen_ && o_.renderer != "software") || SDL_getenv("SDL_RENDER_DRIVER"))
-        sdl_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_ACCELERATED);
     // A GL driver that rasterises on the CPU repaints every pixel every frame; SDL's
     // own renderer keeps the picture, so only what changed is drawn again.
-    const bool cpuGl = sdl_ && !offscreen_ && o_.renderer == "auto" && IsSoftwareRasteriser(GlRendererName(sdl_));
-    if (cpuGl) {
-        SDL_DestroyRenderer(sdl_);
-        sdl_ = nullptr;
-    }
+    const bool cpuGl = !offscreen_ && o_.renderer == "auto" && GlDrawsOnTheCpu(ReadGlHints());
+    // Screenshots use SDL's own software renderer (unless SDL_RENDER_DRIVER says
+    // otherwise): the same pixels on every machine, and no GPU driver is loaded.
+    if ((!offscreen_ && o_.renderer != "software" && !cpuGl) || SDL_getenv("SDL_RENDER_DRIVER"))
+        sdl_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_ACCELERATED);
     if (!sdl_ && !offscreen_) {
         // Straight into the window, no GL in between.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -433,6 +431,12 @@ int App::Loop() {
         if (!rt.paused) session_->Step(dt);
         if (rt.quitRequested) break;
         Present(dt, false);
+        if (o_.benchStartup) {
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            const double ms = static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() - o_.startedAtNs) / 1e6;
+            std::printf("first present: %.1f ms after the start\n", ms);
+            return kExitOk;
+        }
         // A paused game (minimised or in the background) only waits for the player.
         if (rt.paused) SDL_WaitEventTimeout(nullptr, 100);
         else Pace();

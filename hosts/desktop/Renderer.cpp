@@ -42,23 +42,6 @@ int VerticalOf(engine::TextAnchor a) { return static_cast<int>(a) / 3; }  // 0 t
 
 }  // namespace
 
-std::string GlRendererName(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return {};
-    if (std::string_view(info.name).substr(0, 6) != "opengl" || !SDL_GL_GetCurrentContext()) return {};
-    using GetString = const unsigned char* (*)(unsigned);
-    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    constexpr unsigned kGlRenderer = 0x1F01;
-    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
-    return name ? reinterpret_cast<const char*>(name) : std::string();
-}
-
-bool IsSoftwareRasteriser(std::string_view name) {
-    for (std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "GDI Generic"})
-        if (name.find(soft) != std::string_view::npos) return true;
-    return false;
-}
-
 Renderer::Renderer(SDL_Renderer* renderer, TextCache& text, std::uint32_t outputFormat) : r_(renderer), text_(text) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(r_, &info) == 0 && info.flags & SDL_RENDERER_SOFTWARE;

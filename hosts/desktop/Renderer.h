@@ -17,13 +17,6 @@ struct SDL_FRect;
 
 namespace desktop {
 
-// The GL driver's name ("llvmpipe (LLVM 15.0.6, 256 bits)", "Mesa Intel(R) UHD ..."),
-// empty when the renderer is not an OpenGL one.
-std::string GlRendererName(SDL_Renderer* renderer);
-// Whether that driver draws on the CPU (Mesa's llvmpipe, softpipe and swrast, the
-// Windows GDI one), where filling pixels is what a frame costs.
-bool IsSoftwareRasteriser(std::string_view glRenderer);
-
 // Submits the engine's draw list through SDL: textures are made once per sprite and
 // kept, labels are rasterised by TextCache. Every drawing decision is already in the
 // list.
