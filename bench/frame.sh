@@ -7,7 +7,8 @@
 set -euo pipefail
 n=$1
 shift
-filter=${ZV_BENCH_FILTER:-BM_FullTowerFrame}
+# Not the paced one: its counters differ, and the CSV report stops at that.
+filter=${ZV_BENCH_FILTER:-BM_FullTowerFrame($|/)}
 for _ in $(seq "$n"); do
   i=0
   for bin in "$@"; do
