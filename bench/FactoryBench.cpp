@@ -68,16 +68,21 @@ int BoxesInFlight() {
     return n;
 }
 
-// One frame with every floor producing at full speed and the lift full of boxes from every
-// floor (the top floor's take 30 s to come down, so the tower plays 40 s first).
-void BM_FullTowerFrame(benchmark::State& state) {
-    host::Session session({"memory", 1, "complete", false});
-    if (!LoadFullTower(session, state)) return;
-    engine::Runtime& rt = session.runtime();
+// The top floor's boxes take 30 s to come down: 40 s of play at full speed fills the lift.
+void PlayUntilTheLiftIsFull(engine::Runtime& rt) {
     for (int i = 0; i < 40 * 60; ++i) {
         if (i % 600 == 0) FillBars();
         rt.Step(1.f / 60);
     }
+}
+
+// One frame with every floor producing at full speed and the lift full of boxes from every
+// floor.
+void BM_FullTowerFrame(benchmark::State& state) {
+    host::Session session({"memory", 1, "complete", false});
+    if (!LoadFullTower(session, state)) return;
+    engine::Runtime& rt = session.runtime();
+    PlayUntilTheLiftIsFull(rt);
     long frame = 0;
     for (auto _ : state) {
         if (++frame % 600 == 0) FillBars();  // a bar loses a tenth a second
@@ -94,10 +99,7 @@ void BM_FullTowerFramePaced(benchmark::State& state) {
     host::Session session({"memory", 1, "complete", false});
     if (!LoadFullTower(session, state)) return;
     engine::Runtime& rt = session.runtime();
-    for (int i = 0; i < 40 * 60; ++i) {
-        if (i % 600 == 0) FillBars();
-        rt.Step(1.f / 60);
-    }
+    PlayUntilTheLiftIsFull(rt);
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::nanoseconds(1'000'000'000 / 60);
     auto next = Clock::now();
