@@ -46,7 +46,7 @@ Renderer::Renderer(SDL_Renderer* renderer, TextCache& text, std::uint32_t output
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(r_, &info) == 0 && info.flags & SDL_RENDERER_SOFTWARE;
     // The renderer's own first format, which has alpha to blend with.
-    stretchFormat_ = info.num_texture_formats > 0 ? info.texture_formats[0] : SDL_PIXELFORMAT_ARGB8888;
+    stretchFormat_ = info.num_texture_formats > 0 ? info.texture_formats[0] : Uint32{SDL_PIXELFORMAT_ARGB8888};
     // An opaque copy in the output's format is a row-by-row copy, not a conversion.
     opaqueFormat_ = outputFormat != SDL_PIXELFORMAT_UNKNOWN ? outputFormat : stretchFormat_;
 }
@@ -276,6 +276,7 @@ const TextTexture* Renderer::Place(const DrawCmd& c, engine::TextRun& run, SDL_F
     d = {bx - inset * k, by - t->visualTop * k, t->width * k, t->height * k};
     if (std::abs(k - 1) < 1e-3f) d.x = std::round(d.x), d.y = std::round(d.y);  // crisp at 1:1
     run.block = {bx, by, bw, bh};
+    run.drawnPx = t->pixelSize * k;
     return t;
 }
 
