@@ -12,8 +12,28 @@ namespace engine {
 // that plays, and moves its object (position and scale) as that state's motion says.
 class Animator : public Component {
 public:
-    std::string controller;  // name of the controller given to it
+    // The offset the animator gives its object: a bob, a scale and a squash.
+    struct Pose {
+        float bob = 0, scale = 1, squash = 0;
+        bool operator==(const Pose&) const = default;
+    };
+
+private:
+    // What every step reads, first, beside the component's own flags.
+    Pose applied_;
+    float stateTime_ = 0;
+    bool hasState_ = false;
+    // What the last step saw, for the pose it lets lag: no state or no speed, and the
+    // object's size on its base (a busy bob is gentler on big objects).
+    bool still_ = true;
+    Vec2 size_;
+    // The object's own position and scale under the applied pose.
+    float baseY_ = 0;
+    Vec3 baseScale_{1, 1, 1};
+
+public:
     float speed = 1;
+    std::string controller;  // name of the controller given to it
 
     void Play(const std::string& state);
     void SetTrigger(const std::string& trigger);
@@ -25,7 +45,7 @@ public:
     int plays(const std::string& state) const;
     int triggers(const std::string& trigger) const;
     // Distinct names counted plus triggers waiting: what the diagnostics hold.
-    std::size_t diagnosticEntries() const { return counts_.size() + pendingTriggers.size(); }
+    std::size_t diagnosticEntries() const { return plays_.size() + triggers_.size() + pendingTriggers.size(); }
     // A trigger is a flag: set once it waits until reset, however often it is set.
     std::vector<std::string> pendingTriggers;
 
@@ -37,7 +57,8 @@ public:
         float bob = 0, bobHz = 0;
         float squash = 0, squashHz = 0;
     };
-    // The states that move; a state played that is not here moves as `busy` says.
+    // The states that move; a state played that is not here moves as `busy` says. Read
+    // when a state is played.
     std::map<std::string, Motion> motions;
     // Played whenever the animator is enabled (and at the start) if it names a state.
     std::string entryState;
@@ -48,28 +69,29 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // Steps the state's clock only: the pose is put on the object when its transform is
+    // next read (GameObject::LetTransformLag), so nothing is computed for an object that
+    // nobody draws or asks about.
     void Update() override;
+    void CatchUpTransform(GameObject& o, void* tag) override;
 
-    // The offset the animator gives its object now: a bob, a scale and a squash.
-    struct Pose {
-        float bob = 0, scale = 1, squash = 0;
-        bool operator==(const Pose&) const = default;
-    };
-    Pose pose() const { return applied_; }
+    // The offset the animator gives its object now.
+    Pose pose() const;
 
 private:
     Pose PoseNow() const;
+    // Takes a place or size someone else gave the object since the last pose as its base,
+    // and says whether there was one.
+    bool Rebase(const Vec3& position, const Vec3& scale);
     void Apply(const Pose& p);
 
     std::string state_;
-    float stateTime_ = 0;
     float fromScale_ = 1;
-    Pose applied_;
-    // The object's own position and scale under the applied pose.
-    float baseY_ = 0;
-    Vec3 baseScale_{1, 1, 1};
-    // Keys "play:STATE" and "trigger:NAME".
-    std::map<std::string, int, std::less<>> counts_;
+    // The played state's motion, looked up once; its rates as angles per second.
+    bool moving_ = false;
+    Motion motion_;
+    float pulseW_ = 0, bobW_ = 0, squashW_ = 0;
+    std::map<std::string, int, std::less<>> plays_, triggers_;
 };
 
 class ParticleSystem : public Component {

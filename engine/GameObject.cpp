@@ -95,10 +95,11 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     Vec3 worldScale = lossyScale();
     std::shared_ptr<GameObject> self = shared_from_this();
     std::erase(parent_->children_, self);
-    parent_->MarkUpdatesStale();
+    const bool updates = HasUpdatesBelow();
+    if (updates) parent_->MarkUpdatesStale();
     parent_ = newParent;
     newParent->children_.push_back(self);
-    MarkUpdatesStale();
+    if (updates) MarkUpdatesStale();
     MarkWorldStale();
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -150,6 +151,7 @@ Vec3 LocalFor(const WorldXf& parent, Vec3 world) {
 // A top-level object takes the canvas transform, not the hidden root's: the root only
 // matters to SetPosition and Translate of its children, which read it through parent_.
 void GameObject::RefreshWorld() const {
+    CatchUp();
     const GameObject* p = parent();
     world_ = Combine(p ? p->World() : kCanvasXf, localPosition_, localScale_);
     worldStale_ = false;
@@ -170,6 +172,7 @@ void GameObject::SetPosition(Vec3 world) {
 
 // The same arithmetic as SetPosition(position() + d).
 void GameObject::Translate(Vec3 d) {
+    CatchUp();
     const WorldXf& p = parent_ ? parent_->World() : kCanvasXf;
     const Vec3& l = localPosition_;
     const Vec3 world{p.pos.x + p.scale.x * l.x, p.pos.y + p.scale.y * l.y, p.pos.z + p.scale.z * l.z};

@@ -57,6 +57,9 @@ public:
     // Immediate drawing over the scene; see Gui.h.
     virtual void OnGUI() {}
     virtual void OnDestroy() {}
+    // Writes the transform of `o` that this component let lag (GameObject::LetTransformLag);
+    // `tag` is what it gave with it.
+    virtual void CatchUpTransform(GameObject& /*o*/, void* /*tag*/) {}
 
 private:
     friend class GameObject;
@@ -90,7 +93,23 @@ struct WorldXf {
 };
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
+    // What the per-frame walks read of every object, together in its first cache line.
+    Vec3 localPosition_;
+    Vec3 localScale_ = Vec3::One();
+    mutable Component* lagging_ = nullptr;
+    mutable void* lagTag_ = nullptr;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyPending_ = false;
+    mutable bool worldStale_ = true;
+    // The components with an Update in this subtree, in scene order, kept by the scene
+    // between changes of the hierarchy; stale marks them for rebuilding.
+    bool updatesStale_ = true;
+
 public:
+    // The rect's size; it does not enter the world transform (see localPosition below).
+    Vec2 sizeDelta{100, 100};
+
     GameObject(Scene& scene, std::string name);
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -102,17 +121,48 @@ public:
     // Rect transform. The local position is the rect's centre in the parent's space; it
     // and the scale are set through the setters so the cached world transforms below
     // this object know they are stale. sizeDelta does not enter the world transform.
-    const Vec3& localPosition() const { return localPosition_; }
+    const Vec3& localPosition() const {
+        CatchUp();
+        return localPosition_;
+    }
     void SetLocalPosition(Vec3 v) {
+        CatchUp();
         localPosition_ = v;
         MarkWorldStale();
     }
-    const Vec3& localScale() const { return localScale_; }
+    const Vec3& localScale() const {
+        CatchUp();
+        return localScale_;
+    }
     void SetLocalScale(Vec3 v) {
+        CatchUp();
         localScale_ = v;
         MarkWorldStale();
     }
-    Vec2 sizeDelta{100, 100};
+    // A component that moves this object every frame (an animator's pose, the mover of a
+    // box) may write it only when it is needed: it calls this instead, and its
+    // CatchUpTransform runs just before the next read or write of this object's transform,
+    // or of the world transform of anything below it. What anyone reads is then what an
+    // eager write would have left.
+    void LetTransformLag(Component* c, void* tag = nullptr) {
+        if (lagging_ != c) {
+            CatchUp();
+            lagging_ = c;
+        }
+        lagTag_ = tag;
+        MarkWorldStale();  // so a world transform below reaches this object, which catches up
+    }
+    bool transformLags() const { return lagging_ != nullptr; }
+    // The local transform as it stands, lagging or not: for the component that lets it lag.
+    const Vec3& storedLocalPosition() const { return localPosition_; }
+    const Vec3& storedLocalScale() const { return localScale_; }
+    // Brings a lagging transform up to date now.
+    void CatchUp() const {
+        if (!lagging_) return;
+        Component* c = lagging_;
+        lagging_ = nullptr;  // its writes come through here
+        c->CatchUpTransform(const_cast<GameObject&>(*this), lagTag_);
+    }
 
     Scene& scene() const { return *scene_; }
 
@@ -222,6 +272,9 @@ private:
     // Tells this object, its parents and the scene that the components to update below
     // them changed (see Scene::SubtreeUpdates).
     void MarkUpdatesStale();
+    // Whether any component here or below has an Update, active or not: a subtree without
+    // one can come, go and move without changing any update list.
+    bool HasUpdatesBelow() const;
 
     const WorldXf& World() const {
         if (worldStale_) RefreshWorld();
@@ -234,21 +287,11 @@ private:
     }
     void MarkSubtreeWorldStale();
 
-    Vec3 localPosition_;
-    Vec3 localScale_ = Vec3::One();
-    mutable bool worldStale_ = true;
-    mutable WorldXf world_;
-
-    Scene* scene_;
     GameObject* parent_ = nullptr;  // null for the scene's hidden root only
+    mutable WorldXf world_;
+    Scene* scene_;
     std::vector<std::shared_ptr<GameObject>> children_;
     std::vector<std::shared_ptr<Component>> components_;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
-    bool destroyPending_ = false;
-    // The components with an Update in this subtree, in scene order, kept by the scene
-    // between changes of the hierarchy; stale marks them for rebuilding.
-    bool updatesStale_ = true;
     std::vector<Component*> updates_;
 };
 

@@ -44,7 +44,7 @@ GameObject* Scene::Create(std::string name, GameObject* parent) {
     raw->activeInHierarchy_ = parent->activeInHierarchy_;
     if (parent->children_.empty()) parent->children_.reserve(4);  // one allocation for most parents
     parent->children_.push_back(std::move(obj));
-    raw->MarkUpdatesStale();
+    // No component yet: the lists above change when one with an Update is added.
     return raw;
 }
 
@@ -340,11 +340,12 @@ void Scene::FlushDestroyed() {
         destroyQueue_.clear();
         for (auto& obj : batch) {
             DestroyNow(*obj);
+            const bool updates = obj->HasUpdatesBelow();
             if (GameObject* p = obj->parent_) {
-                p->MarkUpdatesStale();
+                if (updates) p->MarkUpdatesStale();
                 std::erase(p->children_, obj);
             }
-            updatesStale_ = true;
+            if (updates) updatesStale_ = true;
             obj->parent_ = nullptr;
         }
         // Routine frames of the destroyed components go before the components do.

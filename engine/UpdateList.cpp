@@ -10,6 +10,14 @@ void GameObject::MarkUpdatesStale() {
     scene_->updatesStale_ = true;
 }
 
+bool GameObject::HasUpdatesBelow() const {
+    for (auto& c : components_)
+        if (c->hasUpdate_) return true;
+    for (auto& ch : children_)
+        if (ch->HasUpdatesBelow()) return true;
+    return false;
+}
+
 // Own components first, then the active children in order: the depth-first scene order.
 const std::vector<Component*>& Scene::SubtreeUpdates(GameObject& obj) {
     if (!obj.updatesStale_) return obj.updates_;

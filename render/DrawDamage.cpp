@@ -86,14 +86,37 @@ void DrawDamage::Damage(const PixelRect& r) {
     if (!on.Empty()) rects_.push_back(on);
 }
 
-// Overlapping rects become their bounding box until none overlap: a pass over one
-// rect then clears and redraws each pixel once.
-void DrawDamage::MergeOverlaps() {
-    // A rect only changes while it is the one taking in its neighbours, and it leaves
-    // that step apart from all others, so one pass ends with none overlapping.
+namespace {
+
+// The pieces of `a` outside `b` (at most four, disjoint), added to `out`.
+void Subtract(const PixelRect& a, const PixelRect& b, std::vector<PixelRect>& out) {
+    if (!a.Overlaps(b)) {
+        out.push_back(a);
+        return;
+    }
+    if (b.y0 > a.y0) out.push_back({a.x0, a.y0, a.x1, b.y0});
+    if (b.y1 < a.y1) out.push_back({a.x0, b.y1, a.x1, a.y1});
+    const int y0 = std::max(a.y0, b.y0), y1 = std::min(a.y1, b.y1);
+    if (b.x0 > a.x0) out.push_back({a.x0, y0, b.x0, y1});
+    if (b.x1 < a.x1) out.push_back({b.x1, y0, a.x1, y1});
+}
+
+// What the box of two rects holds beyond the two.
+long long Waste(const PixelRect& a, const PixelRect& b) {
+    return a.Union(b).Area() - a.Area() - b.Area() + a.Intersect(b).Area();
+}
+
+}  // namespace
+
+// Overlapping rects whose box holds little more than the two (a piece that moved a few
+// pixels, one inside another) become that box, until no such pair is left.
+void DrawDamage::MergeNear() {
+    auto near = [](const PixelRect& a, const PixelRect& b) { return a.Overlaps(b) && Waste(a, b) * 8 <= a.Union(b).Area(); };
+    // A rect only changes while it is the one taking in its neighbours, so one pass ends
+    // with no such pair left.
     for (std::size_t a = 0; a < rects_.size(); ++a) {
         for (std::size_t b = 0; b < rects_.size();) {
-            if (b == a || !rects_[a].Overlaps(rects_[b])) {
+            if (b == a || !near(rects_[a], rects_[b])) {
                 ++b;
                 continue;
             }
@@ -105,20 +128,56 @@ void DrawDamage::MergeOverlaps() {
     }
 }
 
-// Merges the pair whose box adds the least area until the count is within the limit.
+// Every rect loses what the rects before it hold, so each pixel is redrawn once without
+// redrawing the corners two overlapping rects' box would add.
+void DrawDamage::Disjoin() {
+    std::vector<PixelRect> out, pieces, rest;
+    out.reserve(rects_.size());
+    for (const PixelRect& r : rects_) {
+        pieces.assign(1, r);
+        for (const PixelRect& o : out) {
+            rest.clear();
+            for (const PixelRect& p : pieces) Subtract(p, o, rest);
+            pieces.swap(rest);
+            if (pieces.empty()) break;
+        }
+        out.insert(out.end(), pieces.begin(), pieces.end());
+    }
+    rects_.swap(out);
+}
+
+// Merges the pair whose box holds the least beyond the two until the count is within
+// the limit (the rects may still overlap; Disjoin cuts them apart).
 void DrawDamage::MergeToLimit() {
     while (rects_.size() > std::max<std::size_t>(1, maxRects)) {
         std::size_t bestA = 0, bestB = 1;
         long long best = std::numeric_limits<long long>::max();
         for (std::size_t a = 0; a < rects_.size(); ++a)
             for (std::size_t b = a + 1; b < rects_.size(); ++b) {
-                long long added = rects_[a].Union(rects_[b]).Area() - rects_[a].Area() - rects_[b].Area();
-                if (added < best) best = added, bestA = a, bestB = b;
+                const long long waste = Waste(rects_[a], rects_[b]);
+                if (waste < best) best = waste, bestA = a, bestB = b;
             }
         rects_[bestA] = rects_[bestA].Union(rects_[bestB]);
         rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(bestB));
-        MergeOverlaps();
     }
+}
+
+// Pieces that meet along a whole side become one (what Disjoin cut and no more).
+void DrawDamage::JoinEdges() {
+    auto join = [](const PixelRect& a, const PixelRect& b) {
+        return (a.x0 == b.x0 && a.x1 == b.x1 && (a.y1 == b.y0 || b.y1 == a.y0)) ||
+               (a.y0 == b.y0 && a.y1 == b.y1 && (a.x1 == b.x0 || b.x1 == a.x0));
+    };
+    for (std::size_t a = 0; a < rects_.size(); ++a)
+        for (std::size_t b = a + 1; b < rects_.size();) {
+            if (!join(rects_[a], rects_[b])) {
+                ++b;
+                continue;
+            }
+            rects_[a] = rects_[a].Union(rects_[b]);
+            rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(b));
+            b = a + 1;
+        }
 }
 
 bool DrawDamage::Compare(const DrawList& list, const std::vector<PixelRect>& bounds, int width, int height) {
@@ -172,8 +231,10 @@ bool DrawDamage::Compare(const DrawList& list, const std::vector<PixelRect>& bou
     for (; i < before.size(); ++i) Damage(before[i].bounds);
     for (; j < now.size(); ++j) Damage(now[j].bounds);
 
-    MergeOverlaps();
+    MergeNear();
     MergeToLimit();
+    Disjoin();
+    JoinEdges();
     long long area = 0;
     for (const PixelRect& r : rects_) area += r.Area();
     std::swap(last_, now_);

@@ -43,7 +43,8 @@ public:
 
     // Damage covering more than this share of the screen is drawn as a whole frame.
     float fullShare = 0.5f;
-    // Rects beyond this many are merged; each one is a pass over the list.
+    // Rects beyond this many are merged before they are cut apart (the pieces can be a
+    // few times as many); each one is a pass over the list.
     std::size_t maxRects = 24;
 
 private:
@@ -60,8 +61,10 @@ private:
     };
     static Key KeyOf(const DrawList& list, const DrawCmd& c, const PixelRect& bounds);
     void Damage(const PixelRect& r);
-    void MergeOverlaps();
+    void MergeNear();
     void MergeToLimit();
+    void Disjoin();
+    void JoinEdges();
 
     // The last frame's keys, and this frame's while the two are compared.
     std::vector<Key> last_, now_;

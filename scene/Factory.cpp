@@ -27,6 +27,7 @@
 #include "game/core/Income.h"
 #include "game/factory/BoxBehavior.h"
 #include "game/factory/BoxMoveToCar.h"
+#include "game/factory/BoxMover.h"
 #include "game/factory/CarArrivalTime.h"
 #include "game/factory/CarBehavior.h"
 #include "game/factory/Effects.h"
@@ -205,6 +206,7 @@ LineParts BuildLine(engine::GameObject* floor) {
 
     // Last, so the boxes are drawn over the line.
     p.boxes = Node(p.line, "Boxes", {0, 0}, {kTowerWidth, kFloorHeight});
+    p.boxes->AddComponent<BoxMover>();
     return p;
 }
 
@@ -245,6 +247,7 @@ void BuildLift(engine::GameObject* content, float towerBottom, Built& b) {
     // on the lift's axis.
     engine::GameObject* boxes = Node(lift, "Boxes", {0, 0}, {0.4f, 0.6f});
     boxes->SetLocalScale({100, 100, 1});
+    boxes->AddComponent<BoxMover>();
     engine::GameObject* storage = content->Find("Ground/Storage");
     const engine::Vec3 drop{lift->position().x, storage->position().y + 0.3f, 0};
     boxes->SetPosition(drop - BoxBehavior::kStoragePoint);

@@ -6,6 +6,7 @@
 #include "engine/Runtime.h"
 #include "game/core/GameManager.h"
 #include "game/core/NumberSystem.h"
+#include "game/factory/BoxMover.h"
 
 namespace {
 // A direction sign: a unit vector's component truncated toward zero.
@@ -29,11 +30,22 @@ void BoxBehavior::Start() {
     pointDown = {self->localPosition().x, static_cast<float>(pointPutBoxDownY), 0};
     pointLeft = {-leftPointBorder, pointDown.y, 0};
     rightDirSignY = Sign((self->localPosition() - pointDown).Normalized().y);
+    if (engine::GameObject* root = self->parent()) BoxMover::Of(root)->Add(this);
 }
 
-void BoxBehavior::Update() {
-    // A leg that ends hands over to the next, which takes its first step at once.
-    const float dt = engine::Time::deltaTime();
+void BoxBehavior::OnEnable() {
+    if (mover_) mover_->SetRunning(this, true);
+}
+
+void BoxBehavior::OnDisable() {
+    if (mover_) mover_->SetRunning(this, false);
+}
+
+void BoxBehavior::OnDestroy() {
+    if (mover_) mover_->Remove(this);
+}
+
+void BoxBehavior::Step(float dt) {
     if (down) Drop(dt);
     if (left) Conveyor(dt);
     if (down2) Lift(dt);
@@ -97,11 +109,13 @@ void BoxBehavior::EnterLift() {
     engine::GameObject* self = gameObject();
     boxSpeedMove = 1.5f;
     spriteBox->sprite = spriteLifterBox;
-    self->SetParent(GameManager::GM->liftForAllBoxes.get(), true);
+    engine::GameObject* lift = GameManager::GM->liftForAllBoxes.get();
+    self->SetParent(lift, true);
     // Onto the lift's axis, wherever along the conveyor's end it stopped.
     self->SetLocalPosition({posBoxStorage.x, self->localPosition().y, 0});
     down2 = true;
     rightDirSignY2 = Sign((self->localPosition() - posBoxStorage).Normalized().y);
+    if (lift) BoxMover::Of(lift)->Join(this);
 }
 
 void BoxBehavior::ArriveInStorage() {

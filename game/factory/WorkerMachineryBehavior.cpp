@@ -7,6 +7,7 @@
 #include "game/core/NumberSystem.h"
 #include "game/core/ProductDataProfit.h"
 #include "game/factory/BoxBehavior.h"
+#include "game/factory/BoxMover.h"
 #include "game/factory/MachineryAcceleration.h"
 #include "game/upgrades/UpdateData.h"
 #include "game/stats/Statistics.h"
@@ -92,4 +93,5 @@ void WorkerMachineryBehavior::UpHorizontalSpeedBoxes() {
     engine::GameObject* root = rootBoxesSapwn.get();
     for (int i = 0; i < root->childCount(); ++i)
         if (auto* box = root->GetChild(i)->GetComponent<BoxBehavior>()) box->boxSpeedMove = 3;
+    if (auto* mover = root->GetComponent<BoxMover>()) mover->ReadSpeeds();
 }

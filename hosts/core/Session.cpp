@@ -184,6 +184,7 @@ void Session::Start() {
     runtime_->MakeCurrent();
     scene::BuildGameScene(*runtime_);
     runtime_->Boot();
+    notifications_->Flush();
     if (damaged_) {
         scene::ShowDamagedSavePanel(
             *runtime_, std::filesystem::path(damagedAside_).filename().string(), [this] { startOverAsked_ = true; },
@@ -225,10 +226,14 @@ void Session::Step(float dt) {
     sdk_->activity().Pump();
     if (beforeFrame) beforeFrame(*runtime_);
     runtime_->Step(dt);
+    notifications_->Flush();
     if (startOverAsked_) StartOver();
     else if (runtime_->restartRequested) Restart();
 }
 
-nlohmann::json Session::Dump() const { return DumpSession(*this); }
+nlohmann::json Session::Dump() const {
+    notifications_->Flush();
+    return DumpSession(*this);
+}
 
 }  // namespace host

@@ -26,6 +26,8 @@ class SimulatedBridge;
 
 namespace host {
 
+class StoredNotifications;
+
 struct SessionOptions {
     // "memory", a file path, or empty for the save in the user's data folder.
     std::string store;
@@ -108,7 +110,7 @@ private:
     std::shared_ptr<engine::FakeClock> fakeClock_;
     std::shared_ptr<engine::Clock> clock_;
     std::shared_ptr<sdk::SimulatedBridge> sdk_;
-    std::shared_ptr<engine::NotificationScheduler> notifications_;  // outlives restarts, like a device's
+    std::shared_ptr<StoredNotifications> notifications_;  // outlives restarts, like a device's
     std::shared_ptr<engine::Clipboard> clipboard_;
     std::unique_ptr<engine::Runtime> runtime_;
     std::deque<std::string> log_;

@@ -32,14 +32,22 @@ StoredNotifications::StoredNotifications(std::shared_ptr<engine::Store> store) :
     }
 }
 
+StoredNotifications::~StoredNotifications() { Flush(); }
+
 void StoredNotifications::Schedule(const engine::LocalNotification& n) {
     NotificationScheduler::Schedule(n);
-    Write();
+    dirty_ = true;
 }
 
 void StoredNotifications::CancelAll() {
     if (scheduled.empty()) return;
     NotificationScheduler::CancelAll();
+    dirty_ = true;
+}
+
+void StoredNotifications::Flush() {
+    if (!dirty_) return;
+    dirty_ = false;
     Write();
 }
 

@@ -21,12 +21,18 @@ public:
 
     // Reads the schedule a previous run left.
     explicit StoredNotifications(std::shared_ptr<engine::Store> store);
+    // Writes what is still to be written.
+    ~StoredNotifications() override;
     void Schedule(const engine::LocalNotification& n) override;
     void CancelAll() override;
+    // The game schedules its reminders one by one, a dozen at once: the schedule is
+    // written once after them (the session flushes after every frame), not once each.
+    void Flush();
 
 private:
     void Write();
     std::shared_ptr<engine::Store> store_;
+    bool dirty_ = false;
 };
 
 }  // namespace host

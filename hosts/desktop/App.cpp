@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -23,6 +24,7 @@
 #include "hosts/desktop/Png.h"
 #include "hosts/core/PointerRouter.h"
 #include "hosts/desktop/Renderer.h"
+#include "hosts/desktop/RendererChoice.h"
 #include "hosts/desktop/SdlAudio.h"
 #include "hosts/desktop/TextCache.h"
 #include "hosts/core/Script.h"
@@ -130,17 +132,13 @@ bool App::OpenWindow(std::string& error) {
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
     Uint32 rflags = SDL_RENDERER_TARGETTEXTURE | (offscreen_ ? 0 : SDL_RENDERER_PRESENTVSYNC);
-    // Screenshots use SDL's own software renderer (unless SDL_RENDER_DRIVER says
-    // otherwise): the same pixels on every machine, and no GPU driver is loaded.
-    if ((!offscreen_ && o_.renderer != "software") || SDL_getenv("SDL_RENDER_DRIVER"))
-        sdl_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_ACCELERATED);
     // A GL driver that rasterises on the CPU repaints every pixel every frame; SDL's
     // own renderer keeps the picture, so only what changed is drawn again.
-    const bool cpuGl = sdl_ && !offscreen_ && o_.renderer == "auto" && IsSoftwareRasteriser(GlRendererName(sdl_));
-    if (cpuGl) {
-        SDL_DestroyRenderer(sdl_);
-        sdl_ = nullptr;
-    }
+    const bool cpuGl = !offscreen_ && o_.renderer == "auto" && GlDrawsOnTheCpu(ReadGlHints());
+    // Screenshots use SDL's own software renderer (unless SDL_RENDER_DRIVER says
+    // otherwise): the same pixels on every machine, and no GPU driver is loaded.
+    if ((!offscreen_ && o_.renderer != "software" && !cpuGl) || SDL_getenv("SDL_RENDER_DRIVER"))
+        sdl_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_ACCELERATED);
     if (!sdl_ && !offscreen_) {
         // Straight into the window, no GL in between.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -214,7 +212,9 @@ bool App::Init(int& code) {
         code = kExitUsage;
         return false;
     }
-    renderer_ = std::make_unique<Renderer>(sdl_, *text_);
+    Uint32 output = SDL_GetWindowPixelFormat(window_);
+    if (target_) SDL_QueryTexture(target_, &output, nullptr, nullptr, nullptr);
+    renderer_ = std::make_unique<Renderer>(sdl_, *text_, output);
     partial_ = !offscreen_ && renderer_->software() && !drawAll_;
     if (o_.fps || (kDebugBuild && !offscreen_)) fps_ = std::make_unique<FPSDisplay>();
 
@@ -347,6 +347,9 @@ void App::Render() {
     if (renderer_->DrawFrame(list_, kLetterbox, partial_ ? &damage_ : nullptr, viewport_.pixelWidth(), viewport_.pixelHeight()))
         ++redraws_.whole;
     redraws_.rects += static_cast<int>(renderer_->lastRects());
+    redraws_.covered += static_cast<int>(renderer_->lastCoveredRects());
+    redraws_.damaged += static_cast<double>(renderer_->lastDamagedPixels());
+    redraws_.cleared += static_cast<double>(renderer_->lastClearedPixels());
     const double t2 = timed ? ThreadCpuSeconds() : 0;
     // SDL runs the queued drawing here, then hands the picture to the window system.
     if (!target_) SDL_RenderPresent(sdl_);
@@ -431,6 +434,12 @@ int App::Loop() {
         if (!rt.paused) session_->Step(dt);
         if (rt.quitRequested) break;
         Present(dt, false);
+        if (o_.benchStartup) {
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            const double ms = static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() - o_.startedAtNs) / 1e6;
+            std::printf("first present: %.1f ms after the start\n", ms);
+            return kExitOk;
+        }
         // A paused game (minimised or in the background) only waits for the player.
         if (rt.paused) SDL_WaitEventTimeout(nullptr, 100);
         else Pace();
@@ -509,12 +518,16 @@ int App::Bench() {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl_, &info);
     const double screen = static_cast<double>(viewport_.pixelWidth()) * viewport_.pixelHeight();
-    char redrawText[200];
+    const double screenPixels = std::max(1.0, screen);
+    char redrawText[400];
+    const int partialFrames = redraws_.frames - redraws_.whole;
+    auto perPartial = [&](double v) { return partialFrames > 0 ? v / partialFrames : 0.0; };
     if (partial_)
         std::snprintf(redrawText, sizeof redrawText,
-                      "only what changed: %d of %d frames whole, %.1f rects a partial frame, %.1f stretched copies made a frame",
-                      redraws_.whole, redraws_.frames,
-                      redraws_.frames > redraws_.whole ? double(redraws_.rects) / (redraws_.frames - redraws_.whole) : 0.0,
+                      "only what changed: %d of %d frames whole, %.1f rects a partial frame (%.1f under an opaque "
+                      "command), %.3f screens damaged and %.3f cleared a partial frame, %.1f stretched copies made a frame",
+                      redraws_.whole, redraws_.frames, perPartial(redraws_.rects), perPartial(redraws_.covered),
+                      perPartial(redraws_.damaged) / screenPixels, perPartial(redraws_.cleared) / screenPixels,
                       double(renderer_->stretchesMade() - stretches0) / n);
     else
         std::snprintf(redrawText, sizeof redrawText, "every frame whole");

@@ -84,7 +84,8 @@ private:
     bool partial_ = false;
     engine::DrawDamage damage_;
     struct RedrawStats {
-        int frames = 0, whole = 0, rects = 0;
+        int frames = 0, whole = 0, rects = 0, covered = 0;
+        double damaged = 0, cleared = 0;  // pixels
         double listSeconds = 0, queueSeconds = 0, presentSeconds = 0;  // main thread, when benchmarking
     } redraws_;
     std::shared_ptr<ArtFiles> artFiles_;  // null with --art-cache none

@@ -9,8 +9,10 @@ namespace desktop {
 
 namespace {
 
-// The file fontconfig picks for the family at a weight, if the pick is that family.
-std::string Match(int weight) {
+// The file fontconfig picks for the family at a weight, if the pick is that family, and
+// the face within it.
+std::string Match(int weight, int& face) {
+    face = -1;
     FcPattern* pat = FcPatternCreate();
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFontFamily));
     FcPatternAddInteger(pat, FC_WEIGHT, weight);
@@ -28,8 +30,12 @@ std::string Match(int weight) {
         FcPatternGetInteger(found, FC_WEIGHT, 0, &foundWeight);
         FcChar8* path = nullptr;
         bool weightOk = weight <= FC_WEIGHT_REGULAR || foundWeight >= FC_WEIGHT_DEMIBOLD;
-        if (family && weightOk && FcPatternGetString(found, FC_FILE, 0, &path) == FcResultMatch)
+        if (family && weightOk && FcPatternGetString(found, FC_FILE, 0, &path) == FcResultMatch) {
             file = reinterpret_cast<char*>(path);
+            int index = 0;
+            // The low 16 bits are the face; the high ones a variable font's named instance.
+            if (FcPatternGetInteger(found, FC_INDEX, 0, &index) == FcResultMatch) face = index & 0xffff;
+        }
         FcPatternDestroy(found);
     }
     FcPatternDestroy(pat);
@@ -58,7 +64,8 @@ bool FindFont(const std::string& fromFlag, FontChoice& out, std::string& error) 
         error = "fontconfig could not start; pass the font with --font PATH";
         return false;
     }
-    out = {Match(FC_WEIGHT_REGULAR), Match(FC_WEIGHT_BOLD), "fontconfig"};
+    int regularFace = -1, boldFace = -1;
+    out = {Match(FC_WEIGHT_REGULAR, regularFace), Match(FC_WEIGHT_BOLD, boldFace), "fontconfig", regularFace, boldFace};
     // Only the file names are needed from here on; fontconfig's caches can go.
     FcFini();
     if (out.regular.empty()) {

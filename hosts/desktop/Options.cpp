@@ -52,13 +52,17 @@ std::unique_ptr<CLI::App> MakeParser(Options& o) {
     app->add_flag("--no-draw", o.noDraw, "With --bench-frames: run the game but present empty frames");
     app->add_option("--renderer", o.renderer,
                     "How the window draws: gpu (OpenGL or another accelerated renderer), software (SDL's own, "
-                    "redrawing only what changed) or auto (gpu, unless the driver is itself a software rasteriser)")
+                    "redrawing only what changed) or auto (gpu, unless OpenGL here could only draw on the CPU: "
+                    "no direct rendering, as under Xvfb, or no GPU device)")
         ->check(CLI::IsMember({"auto", "gpu", "software"}))
         ->capture_default_str();
     app->add_option("--art-cache", o.artCache,
                     "Folder where the pictures drawn once are kept for the next start, or 'none' to draw them "
                     "every time (default: the 'art' folder beside the default save)")
         ->check([](const std::string& v) { return v.empty() ? std::string("needs 'none' or a folder") : std::string(); });
+    app->add_flag("--bench-startup", o.benchStartup,
+                  "Print the milliseconds from the start of the process ($ZV_T0, nanoseconds since the epoch, when "
+                  "the caller sets it; else the start of main) to the first frame shown, then exit");
     app->add_flag("--preview-video", o.previewVideo, "Show the rewarded-video overlay once at start (to try it)");
     return app;
 }
@@ -93,6 +97,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     }
     if (o.noDraw && o.benchFrames == 0) {
         error = "--no-draw goes with --bench-frames N";
+        return false;
+    }
+    if (o.benchStartup && (!o.screenshot.empty() || o.benchFrames > 0 || !o.script.empty())) {
+        error = "--bench-startup goes alone (no --screenshot, --bench-frames or --script)";
         return false;
     }
     if (!o.screenshot.empty() && o.frames < 0) o.frames = 1;

@@ -26,6 +26,8 @@ struct Options {
     bool fps = false;             // frame counter (always on in debug builds)
     std::string renderer = "auto";  // auto, gpu or software (see --renderer)
     std::string artCache;         // folder of the kept pictures, "none", or empty for the data folder's
+    bool benchStartup = false;    // print the time from the start to the first frame shown, then exit
+    std::int64_t startedAtNs = 0; // the start: nanoseconds since the epoch (main sets it)
 };
 
 // Parses argv[1..]; false with a one-line message in `error` on a bad command line.

@@ -42,28 +42,13 @@ int VerticalOf(engine::TextAnchor a) { return static_cast<int>(a) / 3; }  // 0 t
 
 }  // namespace
 
-std::string GlRendererName(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return {};
-    if (std::string_view(info.name).substr(0, 6) != "opengl" || !SDL_GL_GetCurrentContext()) return {};
-    using GetString = const unsigned char* (*)(unsigned);
-    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    constexpr unsigned kGlRenderer = 0x1F01;
-    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
-    return name ? reinterpret_cast<const char*>(name) : std::string();
-}
-
-bool IsSoftwareRasteriser(std::string_view name) {
-    for (std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "GDI Generic"})
-        if (name.find(soft) != std::string_view::npos) return true;
-    return false;
-}
-
-Renderer::Renderer(SDL_Renderer* renderer, TextCache& text) : r_(renderer), text_(text) {
+Renderer::Renderer(SDL_Renderer* renderer, TextCache& text, std::uint32_t outputFormat) : r_(renderer), text_(text) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(r_, &info) == 0 && info.flags & SDL_RENDERER_SOFTWARE;
-    // The renderer's own first format: copies into its picture need no conversion.
+    // The renderer's own first format, which has alpha to blend with.
     stretchFormat_ = info.num_texture_formats > 0 ? info.texture_formats[0] : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    // An opaque copy in the output's format is a row-by-row copy, not a conversion.
+    opaqueFormat_ = outputFormat != SDL_PIXELFORMAT_UNKNOWN ? outputFormat : stretchFormat_;
 }
 
 Renderer::~Renderer() {
@@ -75,7 +60,7 @@ Renderer::~Renderer() {
 
 std::size_t Renderer::StretchHash::operator()(const StretchKey& k) const {
     std::size_t h = std::hash<const void*>()(k.source);
-    for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.flip}) h = h * 1000003u ^ static_cast<std::size_t>(v);
+    for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.flip, int(k.opaque)}) h = h * 1000003u ^ static_cast<std::size_t>(v);
     h = h * 1000003u ^ k.tint;
     return h;
 }
@@ -86,7 +71,7 @@ SDL_Texture* Renderer::Stretch(const StretchKey& key) {
         it->second.lastUsed = frame_;
         return it->second.texture;
     }
-    SDL_Texture* out = SDL_CreateTexture(r_, stretchFormat_, SDL_TEXTUREACCESS_TARGET, key.w, key.h);
+    SDL_Texture* out = SDL_CreateTexture(r_, key.opaque ? opaqueFormat_ : stretchFormat_, SDL_TEXTUREACCESS_TARGET, key.w, key.h);
     if (out) {
         SDL_Texture* before = SDL_GetRenderTarget(r_);
         SDL_SetRenderTarget(r_, out);
@@ -117,15 +102,21 @@ SDL_Texture* Renderer::Stretch(const StretchKey& key) {
     return out;
 }
 
+// The pixels whose centres the rect covers.
+PixelRect Renderer::Snapped(const DrawRect& dest) {
+    return {static_cast<int>(std::floor(dest.x + 0.5f)), static_cast<int>(std::floor(dest.y + 0.5f)),
+            static_cast<int>(std::floor(dest.x + dest.w + 0.5f)), static_cast<int>(std::floor(dest.y + dest.h + 0.5f))};
+}
+
 void Renderer::CopySnapped(SDL_Texture* source, const PixelRect& part, const DrawRect& dest, int flip, Color tint,
                            bool opaque) {
-    // The pixels whose centres the rect covers.
-    const int x0 = static_cast<int>(std::floor(dest.x + 0.5f)), y0 = static_cast<int>(std::floor(dest.y + 0.5f));
-    const int x1 = static_cast<int>(std::floor(dest.x + dest.w + 0.5f)), y1 = static_cast<int>(std::floor(dest.y + dest.h + 0.5f));
+    const PixelRect p = Snapped(dest);
+    const int x0 = p.x0, y0 = p.y0, x1 = p.x1, y1 = p.y1;
     if (x1 <= x0 || y1 <= y0 || part.Empty()) return;
     const std::uint32_t rgba = std::uint32_t(Byte(tint.r)) << 24 | std::uint32_t(Byte(tint.g)) << 16 |
                                std::uint32_t(Byte(tint.b)) << 8 | Byte(tint.a);
-    SDL_Texture* s = Stretch({source, part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0, x1 - x0, y1 - y0, flip, rgba});
+    SDL_Texture* s =
+        Stretch({source, part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0, x1 - x0, y1 - y0, flip, rgba, opaque});
     if (!s) return;
     Blend(s, opaque);
     const SDL_Rect d{x0, y0, x1 - x0, y1 - y0};
@@ -344,20 +335,93 @@ void Renderer::Bounds(engine::DrawList& list, std::vector<PixelRect>& out) {
     }
 }
 
+PixelRect Renderer::OpaquePixels(const DrawCmd& c) {
+    if (!c.opaque || !software_) return {};
+    PixelRect p;
+    switch (c.kind) {
+        case DrawCmd::Kind::Rect: {
+            // Inside by a pixel: a float rect's edges are rounded the renderer's way.
+            const DrawRect& r = c.rect;
+            p = {static_cast<int>(std::ceil(r.x)) + 1, static_cast<int>(std::ceil(r.y)) + 1,
+                 static_cast<int>(std::floor(r.x + r.w)) - 1, static_cast<int>(std::floor(r.y + r.h)) - 1};
+            break;
+        }
+        case DrawCmd::Kind::Image:
+            if (Texture(c.texture)) p = Snapped(c.rect);
+            break;
+        case DrawCmd::Kind::Quad: {
+            if (!Texture(c.texture)) break;
+            const int w = c.texture->width, h = c.texture->height;
+            const PixelRect part{static_cast<int>(std::lround(c.u0 * w)), static_cast<int>(std::lround(c.v0 * h)),
+                                 static_cast<int>(std::lround(c.u1 * w)), static_cast<int>(std::lround(c.v1 * h))};
+            if (!part.Empty()) p = Snapped(c.rect);
+            break;
+        }
+        default: break;
+    }
+    return p.Intersect(PixelRect::Around(c.clip));
+}
+
+namespace {
+// What is left of the rects in `left` outside `cut`, in at most four pieces each.
+void Subtract(std::vector<PixelRect>& left, const PixelRect& cut) {
+    std::vector<PixelRect> out;
+    for (const PixelRect& r : left) {
+        if (!r.Overlaps(cut)) {
+            out.push_back(r);
+            continue;
+        }
+        const PixelRect mid = r.Intersect(cut);
+        if (r.y0 < mid.y0) out.push_back({r.x0, r.y0, r.x1, mid.y0});
+        if (mid.y1 < r.y1) out.push_back({r.x0, mid.y1, r.x1, r.y1});
+        if (r.x0 < mid.x0) out.push_back({r.x0, mid.y0, mid.x0, mid.y1});
+        if (mid.x1 < r.x1) out.push_back({mid.x1, mid.y0, r.x1, mid.y1});
+    }
+    left = std::move(out);
+}
+}  // namespace
+
+std::size_t Renderer::FirstShown(const engine::DrawList& list, const std::vector<PixelRect>& bounds, std::size_t n,
+                                 const PixelRect& area) {
+    // From the top down, what opaque pixels leave of the area; once nothing, the commands
+    // below (and the clear) are hidden. A remainder in many pieces is not worth following.
+    constexpr std::size_t kMaxPieces = 16;
+    std::vector<PixelRect>& left = uncovered_;
+    left.assign(1, area);
+    for (std::size_t i = n; i-- > 0;) {
+        if (!bounds[i].Overlaps(area)) continue;
+        const PixelRect opaque = OpaquePixels(list.cmds[i]);
+        if (opaque.Empty()) continue;
+        Subtract(left, opaque);
+        if (left.empty()) return i;
+        if (left.size() > kMaxPieces) break;
+    }
+    return n;
+}
+
 void Renderer::SubmitWithin(engine::DrawList& list, const std::vector<PixelRect>& bounds, const PixelRect& area,
                             Color letterbox) {
     if (area.Empty()) return;
-    SetClip(area);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, Byte(letterbox.r), Byte(letterbox.g), Byte(letterbox.b), 255);
-    SDL_Rect all{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
-    SDL_RenderFillRect(r_, &all);
-    for (std::size_t i = 0; i < list.cmds.size() && i < bounds.size(); ++i)
+    const std::size_t n = std::min(list.cmds.size(), bounds.size());
+    std::size_t first = FirstShown(list, bounds, n, area);
+    if (first < n) {
+        ++lastCovered_;
+    } else {
+        first = 0;
+        lastCleared_ += area.Area();
+        SetClip(area);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, Byte(letterbox.r), Byte(letterbox.g), Byte(letterbox.b), 255);
+        SDL_Rect all{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
+        SDL_RenderFillRect(r_, &all);
+    }
+    for (std::size_t i = first; i < n; ++i)
         if (bounds[i].Overlaps(area)) Draw(list, list.cmds[i], PixelRect::Around(list.cmds[i].clip).Intersect(area));
 }
 
 bool Renderer::DrawFrame(engine::DrawList& list, Color letterbox, engine::DrawDamage* damage, int width, int height) {
-    lastRects_ = 0;
+    lastRects_ = lastCovered_ = 0;
+    lastDamaged_ = lastCleared_ = 0;
     bool whole = true;
     if (damage) {
         Bounds(list, bounds_);
@@ -368,7 +432,10 @@ bool Renderer::DrawFrame(engine::DrawList& list, Color letterbox, engine::DrawDa
         Submit(list);
     } else {
         lastRects_ = damage->rects().size();
-        for (const PixelRect& r : damage->rects()) SubmitWithin(list, bounds_, r, letterbox);
+        for (const PixelRect& r : damage->rects()) {
+            lastDamaged_ += r.Area();
+            SubmitWithin(list, bounds_, r, letterbox);
+        }
     }
     EndFrame();
     return whole;

@@ -17,19 +17,14 @@ struct SDL_FRect;
 
 namespace desktop {
 
-// The GL driver's name ("llvmpipe (LLVM 15.0.6, 256 bits)", "Mesa Intel(R) UHD ..."),
-// empty when the renderer is not an OpenGL one.
-std::string GlRendererName(SDL_Renderer* renderer);
-// Whether that driver draws on the CPU (Mesa's llvmpipe, softpipe and swrast, the
-// Windows GDI one), where filling pixels is what a frame costs.
-bool IsSoftwareRasteriser(std::string_view glRenderer);
-
 // Submits the engine's draw list through SDL: textures are made once per sprite and
 // kept, labels are rasterised by TextCache. Every drawing decision is already in the
 // list.
 class Renderer {
 public:
-    Renderer(SDL_Renderer* renderer, TextCache& text);
+    // `outputFormat`: the pixel format of what it draws into (the window's surface, a
+    // target texture), SDL_PIXELFORMAT_UNKNOWN when not known.
+    Renderer(SDL_Renderer* renderer, TextCache& text, std::uint32_t outputFormat = 0);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -42,14 +37,20 @@ public:
     // One frame: drawn whole, or, given the damage tracker of a picture that survives
     // presents, only where it changed since the last frame. True when drawn whole.
     bool DrawFrame(engine::DrawList& list, engine::Color letterbox, engine::DrawDamage* damage, int width, int height);
-    // The rects the last partial frame redrew.
+    // The rects the last partial frame redrew, and how many of them lay wholly under
+    // opaque commands (no clear, nothing beneath them drawn).
     std::size_t lastRects() const { return lastRects_; }
+    std::size_t lastCoveredRects() const { return lastCovered_; }
+    // The pixels of those rects, and of the ones cleared.
+    long long lastDamagedPixels() const { return lastDamaged_; }
+    long long lastClearedPixels() const { return lastCleared_; }
 
     // The pixels each command may touch. Fills in every text run's block, drawn this
     // frame or not.
     void Bounds(engine::DrawList& list, std::vector<engine::PixelRect>& out);
     // Redraws one damaged rect of a picture kept from the last frame: clears it to the
-    // letterbox, then draws every command that reaches it, clipped to it.
+    // letterbox, then draws every command that reaches it, clipped to it. Where opaque
+    // commands paint the whole rect, the clear and everything beneath them are skipped.
     void SubmitWithin(engine::DrawList& list, const std::vector<engine::PixelRect>& bounds,
                       const engine::PixelRect& area, engine::Color letterbox);
 
@@ -76,6 +77,8 @@ private:
         int sx, sy, sw, sh;  // texels of the source
         int w, h, flip;
         std::uint32_t tint;  // RGBA bytes: a tinted copy is an untinted copy for SDL, its fast path
+        // Copied unblended: kept in the output's own format, so a copy is a plain copy.
+        bool opaque;
         bool operator==(const StretchKey&) const = default;
     };
     struct StretchHash {
@@ -91,6 +94,14 @@ private:
     void CopySnapped(SDL_Texture* source, const engine::PixelRect& part, const engine::DrawRect& dest, int flip,
                      engine::Color tint, bool opaque);
     void EvictStretched();
+    // The whole pixels a 1:1 copy over `dest` writes.
+    static engine::PixelRect Snapped(const engine::DrawRect& dest);
+    // The pixels the command certainly paints, unblended (none when it blends).
+    engine::PixelRect OpaquePixels(const engine::DrawCmd& c);
+    // The first of the n commands that shows in `area`: the one from which on opaque
+    // pixels cover all of it; n when they never do (then it is cleared first).
+    std::size_t FirstShown(const engine::DrawList& list, const std::vector<engine::PixelRect>& bounds, std::size_t n,
+                           const engine::PixelRect& area);
 
     SDL_Texture* Texture(const engine::Sprite* sprite);
     void SetClip(const engine::PixelRect& clip);
@@ -105,13 +116,15 @@ private:
     engine::PixelRect clip_{-1, -1, -1, -1};
     bool software_ = false;
     double filled_ = 0;
-    std::size_t lastRects_ = 0;
-    std::vector<engine::PixelRect> bounds_;
+    std::size_t lastRects_ = 0, lastCovered_ = 0;
+    long long lastDamaged_ = 0, lastCleared_ = 0;
+    std::vector<engine::PixelRect> bounds_, uncovered_;
     std::unordered_map<StretchKey, Stretched, StretchHash> stretched_;
     std::size_t stretchedBytes_ = 0;
     std::uint64_t stretchesMade_ = 0;
     std::uint64_t frame_ = 1;
-    std::uint32_t stretchFormat_ = 0;
+    std::uint32_t stretchFormat_ = 0;  // copies that are blended: the renderer's first format, with alpha
+    std::uint32_t opaqueFormat_ = 0;   // copies that are not: the output's
 };
 
 }  // namespace desktop

@@ -57,14 +57,15 @@ bool TextCache::Open(std::string& error) {
         }
         ttfStarted_ = true;
     }
-    faceRegular_ = FaceIndex(fonts_.regular);
+    // Looking through a collection for the family opens every face in it.
+    faceRegular_ = fonts_.regularFace >= 0 ? fonts_.regularFace : FaceIndex(fonts_.regular);
     regular_ = TTF_OpenFontIndex(fonts_.regular.c_str(), 28, faceRegular_);
     if (!regular_) {
         error = "cannot open font '" + fonts_.regular + "' (from " + fonts_.source + "): " + TTF_GetError();
         return false;
     }
     if (!fonts_.bold.empty()) {
-        faceBold_ = FaceIndex(fonts_.bold);
+        faceBold_ = fonts_.boldFace >= 0 ? fonts_.boldFace : FaceIndex(fonts_.bold);
         bold_ = TTF_OpenFontIndex(fonts_.bold.c_str(), 28, faceBold_);
     }
     if (!bold_) {

@@ -28,7 +28,8 @@ TEST(StoredNotifications, TheScheduleOutlivesTheSchedulerAndAnEmptyOneLeavesNoKe
         EXPECT_FALSE(store->HasKey(host::StoredNotifications::kKey)) << "nothing to withdraw writes nothing";
         first.Schedule(Reminder(1, 86400));
         first.Schedule(Reminder(2, 4233600));
-    }
+        EXPECT_FALSE(store->HasKey(host::StoredNotifications::kKey)) << "written once, at the flush";
+    }  // or when it goes
     host::StoredNotifications second(store);
     ASSERT_EQ(second.scheduled.size(), 2u);
     const engine::LocalNotification& n = second.scheduled[1];
@@ -41,6 +42,7 @@ TEST(StoredNotifications, TheScheduleOutlivesTheSchedulerAndAnEmptyOneLeavesNoKe
     EXPECT_EQ(n.smallIconColor, (engine::Color{0, 0.6f, 1, 1}));
     second.CancelAll();
     EXPECT_TRUE(second.scheduled.empty());
+    second.Flush();
     EXPECT_FALSE(store->HasKey(host::StoredNotifications::kKey));
 }
 

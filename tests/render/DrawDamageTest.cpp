@@ -113,6 +113,54 @@ TEST(DrawDamage, DamagesWhatChangedAndNoMore) {
     }
 }
 
+// Overlapping changes are cut apart rather than boxed: a pixel of neither is not redrawn,
+// and pieces that meet along a whole side are one pass.
+TEST(DrawDamage, OverlappingChangesDamageTheirOwnPixelsOnceAndSideBySideOnesAreOneRect) {
+    struct Case {
+        const char* name;
+        Frame before, after;
+        std::vector<PixelRect> mustCover;
+        long long area;
+        std::size_t maxRects;
+    };
+    std::vector<Case> cases;
+    {
+        Case c{"two squares overlapping at a corner", {}, {}, {{40, 50, 60, 70}, {50, 60, 70, 80}}, 700, 3};
+        c.before.Rect(40, 50, 20, 20).Rect(100, 200, 10, 10);
+        c.after.Rect(40, 50, 20, 20, 0.5f).Rect(50, 60, 20, 20).Rect(100, 200, 10, 10);
+        cases.push_back(c);
+    }
+    {
+        Case c{"a bar across a column", {}, {}, {{20, 40, 120, 50}, {60, 10, 70, 100}}, 100 * 10 + 10 * 80, 3};
+        c.before.Rect(100, 200, 10, 10);
+        c.after.Rect(20, 40, 100, 10).Rect(60, 10, 10, 90).Rect(100, 200, 10, 10);
+        cases.push_back(c);
+    }
+    {
+        Case c{"a piece moved a pixel down and right: its box, one pass", {}, {}, {{40, 50, 60, 70}, {41, 51, 61, 71}}, 21 * 21, 1};
+        c.before.Rect(40, 50, 20, 20);
+        c.after.Rect(41, 51, 20, 20);
+        cases.push_back(c);
+    }
+    {
+        Case c{"two pieces one above the other", {}, {}, {{30, 30, 60, 50}}, 30 * 20, 1};
+        c.before.Rect(30, 30, 30, 10).Rect(30, 40, 30, 10);
+        c.after.Rect(30, 30, 30, 10, 0.5f).Rect(30, 40, 30, 10, 0.5f);
+        cases.push_back(c);
+    }
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawDamage d;
+        d.Compare(c.before.list, c.before.pieces, kW, kH);
+        ASSERT_TRUE(d.Compare(c.after.list, c.after.pieces, kW, kH));
+        for (const PixelRect& p : c.mustCover) EXPECT_TRUE(Covers(d.rects(), p));
+        EXPECT_EQ(Area(d.rects()), c.area);
+        EXPECT_LE(d.rects().size(), c.maxRects);
+        for (std::size_t i = 0; i < d.rects().size(); ++i)
+            for (std::size_t j = i + 1; j < d.rects().size(); ++j) EXPECT_FALSE(d.rects()[i].Overlaps(d.rects()[j]));
+    }
+}
+
 TEST(DrawDamage, TwoOverlappingPiecesThatSwapOrderAreDamaged) {
     Frame a, b;
     a.Rect(10, 10, 30, 30, 1).Rect(20, 20, 30, 30, 0.5f);

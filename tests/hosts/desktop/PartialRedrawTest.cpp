@@ -44,7 +44,7 @@ struct Screen {
         fonts = desktop::FindFont("", choice, error);
         text = std::make_unique<desktop::TextCache>(sdl, choice);
         if (fonts) fonts = text->Open(error);
-        renderer = std::make_unique<desktop::Renderer>(sdl, *text);
+        renderer = std::make_unique<desktop::Renderer>(sdl, *text, SDL_PIXELFORMAT_RGB888);
     }
     ~Screen() {
         renderer.reset();
@@ -90,13 +90,14 @@ struct Thing {
     Color color;
     bool flip;
     std::string text;
+    engine::DrawRect clip{0, 0, 1e4f, 1e4f};
 };
 
 void Emit(const Thing& t, const std::vector<engine::SpritePtr>& sprites, DrawList& list) {
     DrawCmd c;
     c.kind = t.kind;
     c.rect = {t.x, t.y, t.w, t.h};
-    c.clip = {0, 0, 1e4f, 1e4f};
+    c.clip = t.clip;
     c.color = t.color;
     c.texture = sprites[static_cast<std::size_t>(t.sprite)].get();
     c.flipX = t.flip;
@@ -188,6 +189,76 @@ TEST(PartialRedraw, AKeptPictureRedrawnWhereItChangedEqualsAWholeRedraw) {
     EXPECT_GT(partialFrames, 40) << "most frames only redraw what changed";
 }
 
+// Every texel opaque.
+engine::SpritePtr Solid(std::mt19937& rng, int w, int h) {
+    auto s = engine::Sprite::Make("solid", w, h);
+    for (std::size_t i = 0; i < s->rgba.size(); ++i) s->rgba[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(rng());
+    return s;
+}
+
+// Opaque pictures, parts of pictures and rects over and under see-through ones, culled
+// as the desktop culls: a damaged rect wholly under an opaque command is neither cleared
+// nor drawn beneath it, and the picture is still the whole redraw's.
+TEST(PartialRedraw, WhatLiesUnderAnOpaqueCommandIsNotDrawnAndThePictureStaysTheSame) {
+    constexpr int kW = 529, kH = 942;
+    Screen partial(kW, kH), whole(kW, kH);
+    ASSERT_NE(partial.sdl, nullptr);
+    std::mt19937 rng(11);
+    std::vector<engine::SpritePtr> sprites;
+    for (int i = 0; i < 3; ++i) sprites.push_back(Noise(rng, 9 + 11 * i, 30 - 4 * i));
+    for (int i = 0; i < 3; ++i) sprites.push_back(Solid(rng, 7 + 17 * i, 23 + 9 * i));
+    auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+    auto make = [&] {
+        Thing t;
+        const unsigned pick = rng() % 5;
+        t.kind = pick == 0 ? DrawCmd::Kind::Rect : pick == 1 ? DrawCmd::Kind::Quad : DrawCmd::Kind::Image;
+        t.sprite = static_cast<int>(rng() % 2 ? 3 + rng() % 3 : rng() % 3);  // mostly solid
+        // Big ones, at fractional places and sizes, so damage often lies under one.
+        t.x = uniform(-40, kW - 20), t.y = uniform(-40, kH - 20);
+        t.w = uniform(20, 260), t.h = uniform(20, 260);
+        t.color = {uniform(0.3f, 1), uniform(0.3f, 1), uniform(0.3f, 1), rng() % 4 ? 1.f : uniform(0.3f, 1)};
+        t.flip = rng() % 2;
+        // Some are cut by a clip inside them (a scrolled view's mask).
+        if (rng() % 3 == 0) t.clip = {t.x + t.w * 0.3f, t.y + t.h * 0.2f, t.w * 0.5f, t.h * 0.6f};
+        return t;
+    };
+    std::vector<Thing> things;
+    things.push_back({DrawCmd::Kind::Rect, 0, 0, 0, kW, kH, {0.2f, 0.4f, 0.6f, 1}, false, ""});
+    for (int i = 0; i < 30; ++i) things.push_back(make());
+    engine::DrawDamage damage;
+    engine::DrawCuller culler;
+    std::size_t covered = 0, rects = 0;
+    for (int frame = 0; frame < 80; ++frame) {
+        if (frame > 0)
+            for (int k = 0; k < 3; ++k) {
+                Thing& t = things[1 + rng() % (things.size() - 1)];
+                switch (rng() % 3) {
+                    case 0: {
+                        const float dx = uniform(-5, 5), dy = uniform(-5, 5);
+                        t.x += dx, t.y += dy;
+                        if (t.clip.w < 1e4f) t.clip.x += dx, t.clip.y += dy;
+                        break;
+                    }
+                    case 1: t.h *= uniform(0.9f, 1.1f); break;
+                    case 2: t.color.r = uniform(0.3f, 1); break;
+                }
+            }
+        DrawList list;
+        list.target.canvasWidth = kW, list.target.canvasHeight = kH;
+        for (const Thing& t : things) Emit(t, sprites, list);
+        culler.Cull(list);
+        DrawList copy = list;
+        if (!partial.Draw(list, &damage)) {
+            rects += partial.renderer->lastRects();
+            covered += partial.renderer->lastCoveredRects();
+        }
+        whole.Draw(copy, nullptr);
+        ASSERT_EQ(partial.Differences(whole), 0) << "frame " << frame;
+    }
+    EXPECT_GT(covered, 20u) << "of " << rects << " damaged rects";
+    EXPECT_LT(covered, rects);
+}
+
 // The game itself: a tower with open floors, frame after frame.
 TEST(PartialRedraw, TheGamesFramesRedrawnWhereTheyChangedEqualWholeFrames) {
     host::Session session(host::SessionOptions{"memory", 1, "complete"});
@@ -210,17 +281,22 @@ TEST(PartialRedraw, TheGamesFramesRedrawnWhereTheyChangedEqualWholeFrames) {
     engine::DrawCuller culler;
     engine::DrawDamage damage;
     int partialFrames = 0;
+    std::size_t covered = 0;
     for (int frame = 0; frame < 90; ++frame) {
         session.Step(1.f / 60);
         DrawList list;
         builder.Build(session.runtime(), viewport.target(), list);
         culler.Cull(list);
         DrawList copy = list;
-        partialFrames += !partial.Draw(list, &damage);
+        if (!partial.Draw(list, &damage)) {
+            ++partialFrames;
+            covered += partial.renderer->lastCoveredRects();
+        }
         whole.Draw(copy, nullptr);
         ASSERT_EQ(partial.Differences(whole), 0) << "frame " << frame;
     }
     EXPECT_GT(partialFrames, 60);
+    EXPECT_GT(covered, 0u);  // the walls hide what is behind them
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/UI.h"
 #include "hosts/desktop/FontFinder.h"
 #include "hosts/desktop/Renderer.h"
+#include "hosts/desktop/RendererChoice.h"
 #include "hosts/desktop/TextCache.h"
 #include "hosts/core/Viewport.h"
 
@@ -277,20 +278,26 @@ TEST_F(DesktopRenderer, SlicedImagesKeepTheirCornersAndStretchTheMiddle) {
     ExpectColour(At({-85, 0}), {1, 0, 0, 1}, "simple: stretched frame");
 }
 
-TEST(GlDriver, SoftwareRasterisersAreToldFromGpus) {
+// `--renderer auto` takes SDL's own renderer where OpenGL could only draw on the CPU,
+// and decides so without starting a GL driver.
+TEST(GlDriver, WhereOpenGlWouldDrawOnTheCpuIsToldWithoutStartingIt) {
     struct Case {
-        const char* name;
-        bool software;
+        const char* what;
+        desktop::GlHints hints;
+        bool cpu;
     };
     const Case cases[] = {
-        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
-        {"softpipe", true},
-        {"Mesa DRI Intel(R) HD Graphics 620 (KBL GT2)", false},
-        {"Mesa Intel(R) UHD Graphics 630 (CFL GT2)", false},
-        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
-        {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
-        {"GDI Generic", true},
-        {"", false},
+        {"Xvfb: no direct rendering", {"x11", false, false, false, false}, true},
+        {"Xvfb on a machine with a GPU", {"x11", false, true, false, false}, true},
+        {"Xorg with DRI3 and a render node", {"x11", false, true, true, false}, false},
+        {"Xorg offering DRI but no render node we may open", {"x11", false, false, true, false}, true},
+        {"NVIDIA's GLX, no DRI", {"x11", false, true, false, true}, false},
+        {"software asked for, on a GPU", {"x11", true, true, true, false}, true},
+        {"software asked for, on NVIDIA", {"x11", true, true, false, true}, true},
+        {"Wayland with a render node", {"wayland", false, true, false, false}, false},
+        {"Wayland without one", {"wayland", false, false, false, false}, true},
+        {"KMS console without one", {"kmsdrm", false, false, false, false}, true},
+        {"another system's own GL", {"windows", false, false, false, false}, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(desktop::IsSoftwareRasteriser(c.name), c.software) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(desktop::GlDrawsOnTheCpu(c.hints), c.cpu) << c.what;
 }
