@@ -23,46 +23,19 @@
 #include "game/upgrades/EconomyModel.h"
 #include "game/upgrades/UpdateData.h"
 #include "hosts/core/Session.h"
+#include "tests/support/SavedGame.h"
 
 namespace {
 
 const std::string kFloors = "Canvas/Game/Content/Tower/Floors/Floor";
 const std::string kDeliverySign = "Canvas/Game/Content/Ground/运货";
 
-// A saved game: the track levels of the open floors (bottom first) with their products,
-// the delivery level and the coins.
-struct SavedGame {
-    std::vector<int> levels;
-    std::vector<int> products;
-    int delivery = 0;
-    double coins = 0;
-};
-
-void Store(engine::Store& store, const SavedGame& g) {
-    std::string record = engine::FormatGeneral(g.coins) + "=0=0=" + std::to_string(g.levels.size()) + ",运货=" +
-                         std::to_string(g.delivery) + ",";
-    std::string products, zeros;
-    for (int i = 0; i < 20; ++i) {
-        const bool open = static_cast<std::size_t>(i) < g.levels.size();
-        record += "FLOOR" + std::to_string(i) + "=" + std::to_string(open ? g.levels[static_cast<std::size_t>(i)] : 0) + ",";
-        if (open) {
-            products += std::to_string(g.products[static_cast<std::size_t>(i)]) + ",";
-            zeros += "0,";
-        }
-    }
-    store.SetString("Save", record);
-    store.SetString("Products", products);
-    store.SetString("Workers", zeros);
-    store.SetString("Walls", zeros);
-    store.SetInt("Lvl", 200);
-    store.SetString("Exp", "0");
-    store.SetInt("TutorialStep", 5);
-}
+using fixture::SavedGame;
 
 class Game {
 public:
     explicit Game(const SavedGame& g, float dt) : session_({"memory", 1, "complete", false, false}), dt_(dt) {
-        Store(session_.store(), g);
+        fixture::StoreSavedGame(session_.store(), g);
         session_.Start();
         Run(2);
     }
@@ -322,6 +295,12 @@ TEST(EconomyModel, PricesAndWhatAPurchaseChanges) {
 
     Economy::State rich = s;
     rich.coins = 1e6;
+    // A purchase's gain is the rate after it less the rate before, made or not.
+    for (const Economy::Purchase& p : {Economy::Purchase::Level(0), Economy::Purchase::Level(0, 500), Economy::Purchase::Delivery(3),
+                                       Economy::Purchase::Open(1, 4), Economy::Purchase::Open(1, -20, true)})
+        EXPECT_NEAR(Economy::Gain(rich, p), Economy::CoinsPerHour(Economy::After(rich, p)) - Economy::CoinsPerHour(rich),
+                    1e-9 * Economy::CoinsPerHour(Economy::After(rich, p)));
+    EXPECT_EQ(Economy::Gain(rich, Economy::Purchase::Open(2)), 0);  // not the next floor
     // A delivery level: paid for, and nothing more a hour.
     const Economy::Evaluation d = Economy::Evaluate(rich, Economy::Purchase::Delivery(10));
     EXPECT_EQ(d.gainPerHour, 0);
