@@ -186,7 +186,7 @@ struct Bot::Impl {
     BotReport r;
     double earned = 0;
     double lastCoins = 0;
-    // Coins the trucks paid, at every minute of play, for the last hour's rate.
+    // Coins the trucks paid, at every minute of play in this session, for the last hour's rate.
     std::deque<double> deliveredByMinute;
     int unlockSlot = -1;  // a choice slot unlocked by a video, to pick next
 
@@ -785,6 +785,8 @@ struct Bot::Impl {
         gaps += seconds;
         rt().Pause(false);
         ++r.sessions;
+        // The rate is measured within a session: the hour before spans days of growth.
+        deliveredByMinute.assign(1, delivered);
     }
 };
 
@@ -901,7 +903,8 @@ std::string BalanceTable(const std::vector<BotReport>& reports) {
         std::snprintf(t, sizeof t, "%.4g", v);
         return std::string(t);
     };
-    row("coins per hour at the end: the trucks' over the last hour of play", [&](const BotReport& r) { return money(r.coinsPerHour); });
+    row("coins per hour at the end: the trucks' over the last hour of play (of the session)",
+        [&](const BotReport& r) { return money(r.coinsPerHour); });
     row("coins per hour at the end: the model's long run", [&](const BotReport& r) { return money(r.modelCoinsPerHour); });
     row("income label at the end, per hour", [&](const BotReport& r) { return money(r.incomePerSecond * 3600); });
     row("coins earned in all (offline)", [&](const BotReport& r) { return money(r.coinsEarned) + " (" + money(r.offlineCoins) + ")"; });

@@ -73,7 +73,7 @@ struct BotReport {
     double longestWaitFrom = 0;   // where it began
     double longestIdle = 0;       // longest stretch without a purchase
     double longestIdleFrom = 0;
-    double coinsPerHour = 0;      // what the trucks paid over the last hour of play (or the run, if shorter), per hour
+    double coinsPerHour = 0;      // what the trucks paid over the last hour of play of the last session (or less), per hour
     double modelCoinsPerHour = 0; // what the economy model says the floors pay at the end
     double coinsEarned = 0;       // in all
     double offlineCoins = 0;      // of them taken from the offline-earnings panel
