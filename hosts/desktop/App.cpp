@@ -12,9 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ArtCache.h"
 #include "engine/Gui.h"
 #include "engine/Runtime.h"
 #include "engine/Store.h"
+#include "hosts/desktop/ArtFiles.h"
 #include "hosts/desktop/FontFinder.h"
 #include "hosts/desktop/LayoutRecord.h"
 #include "hosts/desktop/Png.h"
@@ -79,6 +81,7 @@ App::~App() {
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
+    if (artFiles_) engine::SetArtCache(nullptr);
 }
 
 bool App::OpenWindow(std::string& error) {
@@ -172,6 +175,14 @@ void App::UpdateViewport() {
 }
 
 bool App::Init(int& code) {
+    // Before the first picture is drawn (the window's icon is one).
+    if (o_.artCache != "none") {
+        const std::string folder = o_.artCache.empty()
+                                       ? (std::filesystem::path(host::Session::DefaultStorePath()).parent_path() / "art").string()
+                                       : o_.artCache;
+        artFiles_ = std::make_shared<ArtFiles>(folder, art::Revision());
+        engine::SetArtCache(artFiles_);
+    }
     offscreen_ = !o_.screenshot.empty();
     drawAll_ = SDL_getenv("ZV_DRAW_ALL") != nullptr;
     FontChoice font;

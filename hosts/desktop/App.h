@@ -27,6 +27,7 @@ class Runtime;
 
 namespace desktop {
 
+class ArtFiles;
 class TextCache;
 class Renderer;
 class SdlAudioOut;
@@ -83,6 +84,7 @@ private:
         int frames = 0, whole = 0, rects = 0;
         double listSeconds = 0, queueSeconds = 0, presentSeconds = 0;  // main thread, when benchmarking
     } redraws_;
+    std::shared_ptr<ArtFiles> artFiles_;  // null with --art-cache none
     std::shared_ptr<SdlAudioOut> audio_;
     std::unique_ptr<host::Session> session_;
     std::unique_ptr<PointerRouter> router_;

@@ -55,6 +55,10 @@ std::unique_ptr<CLI::App> MakeParser(Options& o) {
                     "redrawing only what changed) or auto (gpu, unless the driver is itself a software rasteriser)")
         ->check(CLI::IsMember({"auto", "gpu", "software"}))
         ->capture_default_str();
+    app->add_option("--art-cache", o.artCache,
+                    "Folder where the pictures drawn once are kept for the next start, or 'none' to draw them "
+                    "every time (default: the 'art' folder beside the default save)")
+        ->check([](const std::string& v) { return v.empty() ? std::string("needs 'none' or a folder") : std::string(); });
     app->add_flag("--preview-video", o.previewVideo, "Show the rewarded-video overlay once at start (to try it)");
     return app;
 }

@@ -25,6 +25,7 @@ struct Options {
     bool mute = false;
     bool fps = false;             // frame counter (always on in debug builds)
     std::string renderer = "auto";  // auto, gpu or software (see --renderer)
+    std::string artCache;         // folder of the kept pictures, "none", or empty for the data folder's
 };
 
 // Parses argv[1..]; false with a one-line message in `error` on a bad command line.

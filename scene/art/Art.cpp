@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <tuple>
 #include <vector>
 
+#include "ArtRevision.h"
 #include "scene/art/Canvas2D.h"
 #include "scene/art/TutorialArt.h"
 
@@ -841,12 +843,19 @@ using Adder = std::function<void(engine::SpritePtr)>;
 // Makes a w x h pixel sprite drawn in design units that are `scale` pixels each.
 // Drawn on first use: only its size is known until then.
 engine::SpritePtr Draw(const std::string& name, int w, int h, float scale, const std::function<void(Canvas&)>& fn) {
-    return engine::Sprite::Lazy(name, w, h, [w, h, scale, fn] {
-        Canvas c(w, h);
-        c.Scale(scale, scale);
-        fn(c);
-        return std::move(c.Pixels());
-    });
+    std::uint32_t scaleBits = 0;
+    std::memcpy(&scaleBits, &scale, sizeof scaleBits);
+    const engine::ArtHash hash =
+        engine::HashArt(name, engine::HashArt(w, engine::HashArt(h, engine::HashArt(scaleBits, Revision()))));
+    return engine::Sprite::Lazy(
+        name, w, h,
+        [w, h, scale, fn] {
+            Canvas c(w, h);
+            c.Scale(scale, scale);
+            fn(c);
+            return std::move(c.Pixels());
+        },
+        hash);
 }
 
 void Cardboard(Canvas& c, float x, float y, float w, float h) {
@@ -1863,6 +1872,8 @@ engine::SpritePtr DrawProduct(int i) {
 }
 
 }  // namespace
+
+std::uint64_t Revision() { return kArtRevision; }
 
 engine::SpritePtr Library::Get(const std::string& name) const {
     const auto it = sprites.find(name);

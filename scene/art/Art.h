@@ -28,6 +28,7 @@
 //       (white, to be tinted)
 //   "sky" 540x960, "ground" 540x160 (tileable sideways), "floor_frame" 500x170 (open
 //       centre), "cover" 480x150
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -39,6 +40,10 @@ struct Library {
     std::map<std::string, engine::SpritePtr> sprites;
     engine::SpritePtr Get(const std::string& name) const;  // null if absent
 };
+
+// Changes whenever the code that draws the pictures does: each sprite's art-cache hash
+// (engine/ArtCache.h) is made of it, its name and its size.
+std::uint64_t Revision();
 
 // The library, made once and kept: every sprite knows its size at once and is drawn
 // the first time its pixels are read. Later calls return the same library.

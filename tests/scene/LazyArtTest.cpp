@@ -2,9 +2,11 @@
 // nothing, and what is made late is the same as what is made at once.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 
+#include "engine/ArtCache.h"
 #include "engine/Runtime.h"
 #include "scene/Build.h"
 #include "scene/GameScene.h"
@@ -64,6 +66,37 @@ TEST(LazyArt, ASpriteDrawnLateMatchesOneDrawnAtOnce) {
         EXPECT_TRUE(px == s->pixels()) << name;
         EXPECT_EQ(&l->pixels(), &px);  // drawn once
     }
+}
+
+// Pictures kept by the art cache are the ones drawn, and a later library takes every
+// picture from it without drawing.
+TEST(LazyArt, PicturesKeptInTheArtCacheAreTheDrawnOnes) {
+    const art::Library eager = art::DrawLibrary();  // no cache yet: every picture drawn
+    auto cache = std::make_shared<engine::MemoryArtCache>();
+    engine::SetArtCache(cache);
+    std::set<engine::ArtHash> hashes;
+    std::size_t lazy = 0;
+    for (const auto& [name, s] : art::BuildLibrary().sprites) {
+        if (!s->painter) continue;
+        ++lazy;
+        EXPECT_NE(s->painter->hash, 0u) << name;
+        hashes.insert(s->painter->hash);
+        EXPECT_TRUE(s->pixels() == eager.Get(name)->pixels()) << name;
+    }
+    EXPECT_GT(lazy, 100u);
+    EXPECT_EQ(hashes.size(), lazy);  // no two pictures share an entry
+    EXPECT_EQ(cache->size(), lazy);
+    EXPECT_EQ(cache->hits(), 0);
+
+    const art::Library again = art::DrawLibrary();
+    EXPECT_EQ(cache->hits(), static_cast<int>(lazy));
+    for (const auto& [name, s] : again.sprites) {
+        EXPECT_TRUE(s->pixels() == eager.Get(name)->pixels()) << name;
+        if (s->painter) {
+            EXPECT_EQ(s->painter->hash, art::BuildLibrary().Get(name)->painter->hash) << name;
+        }
+    }
+    engine::SetArtCache(nullptr);
 }
 
 TEST(LazyArt, AClipSynthesisedLateMatchesTheWholeSet) {
