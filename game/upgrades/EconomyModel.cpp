@@ -7,6 +7,7 @@
 #include <numeric>
 #include <string>
 
+#include "engine/Animation.h"
 #include "engine/Runtime.h"
 #include "engine/RuntimeLocal.h"
 #include "engine/Scene.h"
@@ -375,6 +376,9 @@ void ReadTruck(State& s) {
         t.travelled = std::fabs(x - start) * scale;
     } else if (x == dock) {
         t.phase = Truck::Phase::AtDock;
+        // The manager's animation started with the unloading: its time is the stand's.
+        if (const engine::Animator* manager = car->managerAnim.get(); manager && manager->currentState() == "Manager")
+            t.standLeft = std::max(0.0, t.stand - manager->stateTime());
     } else {
         t.phase = Truck::Phase::DrivingOut;
         t.travelled = std::fabs(x - dock) * scale;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,8 @@ const std::vector<Case>& Cases() {
 
 constexpr double kWindow = 20 * 60;
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class EconomyModelPlay : public ::testing::TestWithParam<Case> {};
 
 TEST_P(EconomyModelPlay, PredictsTwentyMinutesAfterAPurchaseWithinTwoPercent) {
@@ -170,6 +173,30 @@ INSTANTIATE_TEST_SUITE_P(SavedGames, EconomyModelPlay, ::testing::ValuesIn(Cases
     for (const char* c = info.param.name; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
     return name;
 });
+
+// Read at every phase of the truck's trip (windows of 201 frames against a cycle of
+// 152 walk through them all), each prediction is what the next window pays.
+TEST(EconomyModel, ReadsTheTruckInEveryPhaseOfItsTrip) {
+    Game game({{30, 20, 10}, {1, 2, 3}, 0, 0}, 0.05f);
+    std::set<Economy::Truck::Phase> seen;
+    for (int k = 0; k < 40; ++k) {
+        const Economy::State s = Economy::Read();
+        seen.insert(s.truck.phase);
+        const Economy::Forecast f = Economy::Predict(s, 201 * 0.05);
+        const double start = game.coins();
+        const std::int64_t delivered = Statistics::S->deliveries;
+        int first = -1;  // the frame of the window's first delivery
+        for (int frame = 1; frame <= 201; ++frame) {
+            game.Run(0.05);
+            if (first < 0 && Statistics::S->deliveries > delivered) first = frame;
+        }
+        const std::string read = std::to_string(k) + ", read in phase " + std::to_string(static_cast<int>(s.truck.phase));
+        EXPECT_EQ(f.deliveries, Statistics::S->deliveries - delivered) << read;
+        EXPECT_NEAR(f.coins, game.coins() - start, 1e-9 * f.coins) << read;
+        EXPECT_NEAR(f.firstDelivery, first * static_cast<double>(0.05f), 1e-6) << read;
+    }
+    EXPECT_EQ(seen.size(), 4u);  // counting down, driving in, at the dock, driving on
+}
 
 TEST(EconomyModel, ReadsANewGameBeforeItsFirstFloorAndTheBoxTemplate) {
     host::Session session({"memory", 1, "complete", false, false});
@@ -355,8 +382,11 @@ TEST(EconomyModel, PredictWorkedOutByHand) {
     // 10 drives to go, the return at frame 11, the countdown from 12 to 111, docked at 134.
     trip.truck.travelled = 1.8;
     Economy::State upgraded = Economy::After(s, Economy::Purchase::Delivery(500));  // a 3 s countdown
+    Economy::State late = s;
+    late.lines[0].timer = 1.65;  // boxes at 33, 63, 93, 123: the last is stored at 124
     for (const Row& r : std::vector<Row>{{"by hand", s, 13.76, 450, 2, 6.15},
                                          {"a frame short", s, 13.7, 200, 1, 6.15},
+                                         {"a box made as the truck docks waits", late, 6.2, 3 * 50, 1, 6.15},
                                          {"profit booster", profit, 13.76, 3 * 200 + 250, 2, 6.15},
                                          {"twice the time", fast, 3.11, 200, 1, 3.1},
                                          {"storage and a box on the lift", stored, 6.2, 1000 + 7 + 4 * 50, 1, 6.15},
