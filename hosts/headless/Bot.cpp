@@ -36,9 +36,13 @@ const std::string kFloorsPath = "Canvas/Game/Content/Tower/Floors/Floor";
 const char* const kBoosters[] = {"BoosterProductionSpeed", "BoosterProfitValue", "BoosterTruckSpeed"};
 const std::string kTimeBoostWindow = "Canvas/TimeBoost/Window";
 constexpr double kInf = std::numeric_limits<double>::infinity();
-// How far ahead the saver and the smart player save for something.
+// How far ahead the saver and the smart player save for something, in play time: a
+// longer saving would count as a stall.
 constexpr double kSaverHorizon = 30 * 60;
-constexpr double kSmartHorizon = 45 * 60;
+constexpr double kSmartHorizon = 12 * 3600;
+// Saving excuses a stretch without purchases until the model's time for it and a margin.
+constexpr double kSavingMargin = 0.1;
+constexpr double kSavingGrace = 120;
 // Purchases one decision of the smart player makes at most.
 constexpr int kSmartBuysPerDecision = 200;
 
@@ -215,6 +219,17 @@ struct Bot::Impl {
     // Stall checks: purchases, and decisions that press without any effect.
     double lastPurchasePlay = 0, lastPurchaseAt = 0;
     double affordableSince = -1;  // play seconds; -1 while nothing worth buying is affordable
+    // Saving for something the model says is affordable by then (play seconds), or -1;
+    // set when the bot starts saving for a purchase, never beyond the horizon's length
+    // after the last purchase, so a wrong estimate runs out.
+    double savingUntil = -1;
+    std::string savingFor;
+    void SaveFor(const std::string& what, double seconds, double horizon) {
+        if (what == savingFor && savingUntil >= 0) return;
+        savingFor = what;
+        const double cap = lastPurchasePlay + std::max(o.stallSeconds, horizon * (1 + kSavingMargin) + kSavingGrace);
+        savingUntil = std::min(play() + seconds * (1 + kSavingMargin) + kSavingGrace, cap);
+    }
     double waitFrom = -1;
     long boughtSoFar = -1;
     int futile = 0;
@@ -505,7 +520,10 @@ struct Bot::Impl {
             // Saving only pays for what comes within reach.
             const double rate = Economy::CoinsPerHour(e) / 3600;
             const double missing = price - GameManager::GM->coins;
-            if (rate > 0 && missing / rate <= kSaverHorizon) reserve = price;
+            if (rate > 0 && missing / rate <= kSaverHorizon) {
+                reserve = price;
+                if (missing > 0) SaveFor("floor " + std::to_string(index), missing / rate, kSaverHorizon);
+            }
         }
         std::vector<Offer> offers = Offers(e);
         std::stable_sort(offers.begin(), offers.end(),
@@ -551,7 +569,11 @@ struct Bot::Impl {
             auto best = std::min_element(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
             if (best->price > e.coins) {
                 const double wait = rate > 0 ? (best->price - e.coins) / rate : kInf;
-                if (wait <= kSmartHorizon) return;  // saving for it
+                if (wait <= kSmartHorizon) {
+                    SaveFor((best->p.kind == Economy::Purchase::Kind::Floor ? "floor " : "level of ") + std::to_string(best->p.floor),
+                            wait, kSmartHorizon);
+                    return;
+                }
                 auto affordable = std::stable_partition(all.begin(), all.end(), [&](const Candidate& c) { return c.price <= e.coins; });
                 if (affordable == all.begin()) return;
                 best = std::min_element(all.begin(), affordable, [](const Candidate& a, const Candidate& b) { return a.payback < b.payback; });
@@ -655,6 +677,8 @@ struct Bot::Impl {
             lastPurchasePlay = play();
             lastPurchaseAt = now();
             affordableSince = -1;
+            savingUntil = -1;
+            savingFor.clear();
         }
         // A decision that pressed and changed nothing; in a row, with the same presses, a loop.
         Mark same = after;
@@ -719,7 +743,8 @@ struct Bot::Impl {
         } else {
             if (affordableSince < 0) affordableSince = play();
             const double since = play() - std::max(affordableSince, lastPurchasePlay);
-            if (since > o.stallSeconds && !r.stalled)
+            const bool saving = savingUntil >= play();
+            if (since > o.stallSeconds && !saving && !r.stalled)
                 Stall("no purchase for " + FormatDuration(since) + " of play while something was affordable");
         }
     }

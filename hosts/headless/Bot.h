@@ -20,7 +20,7 @@ class Session;
 //   video       as greedy, but takes every video the SDK grants: floors for a third, the
 //               choice's locked offers, doubled bonuses, boosters, the time boost
 //   smart       buys what pays back soonest, floors included, counting the time to
-//               afford it: saves for it when that is sooner, within 45 minutes
+//               afford it: saves for it when that is sooner, within 12 hours of play
 //   smartvideo  as smart, and takes the videos that bring coins (floors for a third,
 //               doubled bonuses, the production and profit boosters, the winged box)
 //   fidget      a planted fault for the stall check: opens and closes a panel forever
@@ -55,7 +55,8 @@ struct BotOptions {
     // bot does nothing; 0 lets the SDK answer at once.
     double videoSeconds = 30;
     BotSessions sessions;
-    // Seconds of play without a purchase while one is affordable that count as stalled.
+    // Seconds of play without a purchase while one is affordable that count as stalled,
+    // unless the bot saves for something the model puts within reach by then.
     double stallSeconds = 3600;
     // Decisions in a row that press and change nothing that count as stalled.
     int futileDecisions = 60;

@@ -345,3 +345,18 @@ TEST(Bot, VideosTakeThePlayersTime) {
     EXPECT_GT(fast.report.videos, slow.report.videos);
     EXPECT_FALSE(slow.report.stalled);
 }
+
+// The smart player saves for a floor that pays back far sooner than any level, for
+// longer than an hour of play: that is no stall, since the model said when it comes.
+TEST(Bot, SavingForWhatTheModelPutsWithinReachIsNoStall) {
+    BotOptions o;
+    o.strategy = BotStrategy::Smart;
+    o.hours = 5;
+    o.dt = 0.1f;
+    // Eight floors at level 0: floor 9 costs 1.79e13 at about 4.4e12 an hour.
+    const fixture::SavedGame g{std::vector<int>(8, 0), {}, 0, 0};
+    const Played p = Play(o, &g);
+    EXPECT_FALSE(p.report.stalled) << p.report.stallReason;
+    EXPECT_GE(p.report.floors, 9);
+    EXPECT_GT(p.report.longestIdle, 3600);
+}
