@@ -231,7 +231,6 @@ struct Bot::Impl {
         savingUntil = std::min(play() + seconds * (1 + kSavingMargin) + kSavingGrace, cap);
     }
     double waitFrom = -1;
-    long boughtSoFar = -1;
     int futile = 0;
     std::set<std::string> futilePresses;
     std::vector<std::string> pressed;  // this decision's

@@ -31,9 +31,10 @@ std::string Column(int column, bool logScale) {
 
 // One chart, PNG and SVG, over the player's hours of every run: `plot` is its plot line.
 std::string Chart(const std::string& name, const std::string& title, const std::string& ylabel, bool logScale,
-                  const std::string& plot) {
+                  const std::string& plot, const std::string& key = "top left") {
     std::string body;
     body += "set title '" + title + "'\n";
+    body += "set key " + key + "\n";
     body += "set ylabel '" + ylabel + "'\n";
     body += logScale ? "set logscale y\nset format y '10^{%T}'\n" : "unset logscale y\nset format y '%g'\n";
     std::string out;
@@ -44,10 +45,11 @@ std::string Chart(const std::string& name, const std::string& title, const std::
 
 // Column `y` of every run, one line each.
 std::string Chart(const std::string& name, const std::string& title, const std::string& ylabel, int column, bool logScale,
-                  const std::string& style = "lines") {
+                  const std::string& style = "lines", const std::string& key = "top left") {
     return Chart(name, title, ylabel, logScale,
                  "plot for [s in strategies] s.'.csv' using ($1/60):" + Column(column, logScale) + " with " + style +
-                     " lw 2 title s\n");
+                     " lw 2 title s\n",
+                 key);
 }
 
 // The CSV's columns the charts read.
@@ -59,11 +61,11 @@ std::string ChartScript(const std::vector<BotRun>& runs) {
     std::string out =
         "# Draws the bot's runs; made by zarvello-sim --report.\n"
         "set datafile separator ','\n"
-        "set key top left\n"
         "set grid\n"
         "set xlabel \"the player's hours (between sessions included)\"\n"
         "strategies = '" + Files(runs) + "'\n";
-    out += Chart("floors", "Open floors", "floors", kFloorsColumn, false, "steps");
+    // Floors climb from the bottom left: the key goes where they are not.
+    out += Chart("floors", "Open floors", "floors", kFloorsColumn, false, "steps", "bottom right");
     out += Chart("coins", "Coins", "coins", 2, true);
     out += Chart("income", "Income per second (the label)", "coins per second", kIncomeColumn, true);
     // Each strategy's colour for both of its lines.
