@@ -766,8 +766,9 @@ struct Bot::Impl {
     }
 
     double LastHourRate() const {
-        const double span = (deliveredByMinute.size() - 1) * 60.0;
-        return span > 0 ? (delivered - deliveredByMinute.front()) * 3600 / span : 0;
+        if (deliveredByMinute.size() < 2) return 0;
+        const double span = static_cast<double>(deliveredByMinute.size() - 1) * 60;
+        return (delivered - deliveredByMinute.front()) * 3600 / span;
     }
 
     void Row(std::ostream& csv, double minute) {
@@ -821,6 +822,16 @@ BotReport Bot::Run(std::ostream* csv, const std::function<void(double, const Bot
     m.r.strategy = BotStrategyName(options_.strategy);
     // A video shown to the player is answered when the player's time for it is up.
     sdk::SimulatedActivity& sdk = session_.sdk().activity();
+    // Given back as it was when the run ends: the hook points into this run.
+    struct Restore {
+        sdk::SimulatedActivity& sdk;
+        std::string policy;
+        std::function<void(int)> present;
+        ~Restore() {
+            sdk.policy = policy;
+            sdk.presentVideo = std::move(present);
+        }
+    } restore{sdk, sdk.policy, sdk.presentVideo};
     if (options_.videoSeconds > 0 && sdk.policy == "complete") {
         sdk.policy = "ask";
         sdk.presentVideo = [&m](int placement) {
@@ -839,9 +850,9 @@ BotReport Bot::Run(std::ostream* csv, const std::function<void(double, const Bot
     const double sessionLength = sessions.perDay > 0 ? sessions.minutes * 60 : kInf;
     double sessionStart = 0;
     int sessionIndex = 0;
+    m.deliveredByMinute.push_back(0);
     if (csv) *csv << CsvHeader() << "\n";
     if (csv) m.Row(*csv, 0);
-    m.deliveredByMinute.push_back(0);
     double nextThink = 0, nextMinute = 60, nextRow = 60;
     while (m.now() < total) {
         if (m.now() - sessionStart >= sessionLength) {

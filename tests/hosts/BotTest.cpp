@@ -11,6 +11,7 @@
 #include "engine/UI.h"
 #include "hosts/headless/Bot.h"
 #include "hosts/core/Session.h"
+#include "sdk/SimulatedSdk.h"
 #include "tests/support/SavedGame.h"
 
 using namespace host;
@@ -325,8 +326,10 @@ TEST(Bot, SessionsPauseTheGameMoveTheClockAndTakeTheOfflineEarnings) {
     EXPECT_NEAR(p.report.seconds, 18 * 3600 + 10 * 60, 60);  // the fourth session starts at 18:00
     EXPECT_GT(p.report.offlineCoins, 0);
     EXPECT_LT(p.report.offlineCoins, p.report.coinsEarned);
-    // Rows while playing only, on the player's clock.
+    // Rows while playing only, on the player's clock; the first before anything was paid.
     const auto rows = Rows(p.csv);
+    EXPECT_EQ(rows.front().at("coins_per_hour"), 0);
+    EXPECT_EQ(rows.front().at("purchases"), 0);
     EXPECT_NEAR(static_cast<double>(rows.size()), 41, 4);
     for (std::size_t k = 1; k < rows.size(); ++k) EXPECT_GT(rows[k].at("minute"), rows[k - 1].at("minute"));
     EXPECT_NEAR(AtMinute(rows, 6 * 60).at("minute"), 6 * 60 + 1, 1);
@@ -337,6 +340,13 @@ TEST(Bot, VideosTakeThePlayersTime) {
     BotOptions o;
     o.strategy = BotStrategy::SmartVideo;
     o.hours = 0.25;
+    {
+        // The SDK is given back as it was: the run's hook does not outlive it.
+        Session session({"memory", 1, "complete", false, false});
+        Bot(session, o).Run(nullptr);
+        EXPECT_EQ(session.sdk().activity().policy, "complete");
+        EXPECT_FALSE(session.sdk().activity().presentVideo);
+    }
     const Played slow = Play(o);
     EXPECT_GT(slow.report.videos, 3);
     EXPECT_LE(slow.report.videos, 15 * 2);
