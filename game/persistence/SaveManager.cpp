@@ -416,8 +416,10 @@ void SaveManager::SetupOfflineEarnings() {
     // At least one second, at most a day.
     float seconds = static_cast<float>(static_cast<double>(timeDifference) / engine::DateTime::TicksPerSecond);
     seconds = std::clamp(seconds, 1.f, 86400.f);
-    const double amount = gm.offlineEarningsOneSecond * seconds / 10;
+    double amount = gm.offlineEarningsOneSecond * seconds / 10;
     UIGetBonusCoins& panel = *gm.panelOfflineEarnings->GetComponent<UIGetBonusCoins>();
+    // An offer still open on the panel is the player's: the new absence adds to it.
+    if (gm.panelOfflineEarnings->activeSelf()) amount += panel.freeCoins;
     panel.freeCoins = amount;
     panel.adsCoins = amount + amount;
     panel.freeButton->text = NumberSystem::Output(amount);
