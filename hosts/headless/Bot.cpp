@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "engine/Clock.h"
 #include "engine/NumberText.h"
@@ -212,9 +213,10 @@ struct Bot::Impl {
         double backoff = 0;
     };
     std::map<std::string, Attempt> attempts;
-    // One try, checked once its video is over.
-    std::string trying;
-    std::function<bool()> worked;
+    // Tries, checked once their video (if any) is over.
+    std::vector<std::pair<std::string, std::function<bool()>>> tries;
+    // How often each modal panel was answered while it stayed open.
+    std::map<std::string, int> answers;
 
     // Stall checks: purchases, and decisions that press without any effect.
     double lastPurchasePlay = 0, lastPurchaseAt = 0;
@@ -303,16 +305,12 @@ struct Bot::Impl {
 
     // A try of `key` that `check` tells worked, once its video (if any) is over.
     bool May(const std::string& key) { return now() >= attempts[key].retryAt; }
-    void Try(const std::string& key, std::function<bool()> check) {
-        trying = key;
-        worked = std::move(check);
-    }
+    void Try(const std::string& key, std::function<bool()> check) { tries.emplace_back(key, std::move(check)); }
     // A try that failed waits, twice as long as the last (a minute to an hour); one
     // that reached what it was for starts over.
-    void Judge(bool ok) {
-        if (!ok) Penalize(trying);
-        trying.clear();
-        worked = nullptr;
+    void JudgeTries() {
+        for (auto& [key, check] : std::exchange(tries, {}))
+            if (!check()) Penalize(key);
     }
     void Penalize(const std::string& key) {
         Attempt& a = attempts[key];
@@ -331,33 +329,54 @@ struct Bot::Impl {
         return line && line->enabled();
     }
 
+    // A modal panel that stays open however it is answered is left alone for a while
+    // (the bot's presses reach what lies behind it): true while it may be answered.
+    bool Answer(const std::string& panel, int answersToClose = 3) {
+        if (!Active(panel)) {
+            answers.erase(panel);
+            return false;
+        }
+        const std::string key = "panel " + panel;
+        if (!May(key)) return false;
+        if (++answers[panel] > answersToClose) {
+            answers.erase(panel);
+            Penalize(key);
+            return false;
+        }
+        return true;
+    }
+
     // The modal things first: each answered by the button a player would take.
     bool Panels() {
-        if (Press("Canvas/Tutorial/Step0/Card/Start")) return true;
+        if (Answer("Canvas/Tutorial/Step0") && Press("Canvas/Tutorial/Step0/Card/Start")) return true;
         for (const char* panel : {"Canvas/PanelOfflineEarnings", "Canvas/PanelBonusLvlUp"}) {
             if (!Active(panel)) continue;
             const std::string body = std::string(panel) + "/Body/";
+            // Still opening: wait.
+            if (!Pressable(body + "Simple") && !Pressable(body + "Ads")) return true;
+            if (!Answer(panel)) continue;
             // The offline offer as taken: doubled after a video.
             const UIGetBonusCoins* offer = std::string(panel) == "Canvas/PanelOfflineEarnings"
                                                ? Active(panel)->GetComponent<UIGetBonusCoins>()
                                                : nullptr;
-            if (watchesVideos() && Pressable(body + "Ads") && Video(body + "Ads")) {
+            if (watchesVideos() && Pressable(body + "Ads") && May(body + "Ads") && Video(body + "Ads")) {
+                const double before = GameManager::GM->coins, offered = offer ? offer->adsCoins : 0;
                 // Counted once it has come: trucks alone bring far less while a video runs.
-                if (offer) {
-                    const double before = GameManager::GM->coins, offered = offer->adsCoins;
-                    Try("offline video", [this, before, offered] {
-                        if (GameManager::GM->coins - before >= offered) r.offlineCoins += offered;
-                        return true;
-                    });
-                }
+                Try(body + "Ads", [this, before, offered, counted = offer != nullptr] {
+                    const bool paid = GameManager::GM->coins - before >= offered;
+                    if (paid && counted) r.offlineCoins += offered;
+                    return paid;
+                });
                 return true;
             }
-            if (Press(body + "Simple") && offer) r.offlineCoins += offer->freeCoins;
-            return true;  // still opening: wait
+            const double free = offer ? offer->freeCoins : 0;
+            // The panel hides at once when its button takes the offer.
+            if (Press(body + "Simple") && offer && !Active(panel)) r.offlineCoins += free;
+            return true;
         }
-        if (Active(kTimeBoostWindow)) {
+        if (Answer(kTimeBoostWindow)) {
             const std::string boost = kTimeBoostWindow + "/Body/Boost";
-            if (o.strategy == BotStrategy::Video && Pressable(boost)) {
+            if (o.strategy == BotStrategy::Video && Pressable(boost) && May("time boost")) {
                 const int before = Boosters::UITimeBehaviorBoost::totalSecons;
                 if (Video(boost)) {
                     Try("time boost", [this, before] { return Worked("time boost", Boosters::UITimeBehaviorBoost::totalSecons > before); });
@@ -369,11 +388,12 @@ struct Bot::Impl {
             Penalize("time boost");
             return true;
         }
-        if (Active("Canvas/RewardPanel")) {
+        if (Answer("Canvas/RewardPanel")) {
             Press("Canvas/RewardPanel/Background/Close");
             return true;
         }
-        if (Active("Canvas/PanelChooseItem")) {
+        // A choice takes a few pages.
+        if (Answer("Canvas/PanelChooseItem", 12)) {
             Choose();
             return true;
         }
@@ -615,7 +635,7 @@ struct Bot::Impl {
             busyUntil = -1;
             return;
         }
-        if (!trying.empty() && worked) Judge(worked());
+        JudgeTries();
         if (o.strategy == BotStrategy::Fidget) {
             if (Panels()) return;
             if (GameManager::GM->openFloors == 0) return;
@@ -804,7 +824,7 @@ struct Bot::Impl {
         }
         videoPlacement = -1;
         busyUntil = -1;
-        if (!trying.empty() && worked) Judge(worked());
+        JudgeTries();
         rt().Pause(true);
         if (engine::FakeClock* clock = s.fakeClock()) clock->Advance(seconds);
         gaps += seconds;

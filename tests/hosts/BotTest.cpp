@@ -239,7 +239,8 @@ TEST(Bot, TheVideoPlayerStillBuysAfterItsFourthHour) {
     EXPECT_FALSE(p.report.stalled) << p.report.stallReason;
 }
 
-// A window whose button never answers: the video player backs off instead of looping.
+// A window whose button never answers (pressable or not, it does nothing): the video
+// player backs off instead of looping.
 TEST(Bot, ATimeBoostThatNeverAnswersDoesNotHoldTheVideoPlayer) {
     int openings = 0;
     bool open = false;
@@ -249,7 +250,7 @@ TEST(Bot, ATimeBoostThatNeverAnswersDoesNotHoldTheVideoPlayer) {
     o.videoSeconds = 0;
     const Played p = Play(o, nullptr, [&](engine::Runtime& rt) {
         if (engine::GameObject* boost = rt.scene().Find("Canvas/TimeBoost/Window/Body/Boost"))
-            boost->GetComponent<engine::Button>()->interactable = false;
+            boost->GetComponent<engine::Button>()->RemoveAllListeners();
         const engine::GameObject* window = rt.scene().Find("Canvas/TimeBoost/Window");
         const bool now = window && window->activeInHierarchy();
         if (now && !open) ++openings;
@@ -261,6 +262,24 @@ TEST(Bot, ATimeBoostThatNeverAnswersDoesNotHoldTheVideoPlayer) {
     EXPECT_LE(openings, 8);
     const auto rows = Rows(p.csv);
     EXPECT_LT(Bought(AtMinute(rows, 30)), Bought(AtMinute(rows, 60)));
+}
+
+// A panel that never closes, whatever the bot presses: it is left alone for a while, and
+// the bot buys behind it.
+TEST(Bot, APanelThatNeverClosesDoesNotHoldAPlayer) {
+    BotOptions o;
+    o.strategy = BotStrategy::Greedy;
+    o.hours = 24;
+    o.sessions = {3, 10};
+    const Played p = Play(o, nullptr, [](engine::Runtime& rt) {
+        for (const char* button : {"Canvas/PanelOfflineEarnings/Body/Simple", "Canvas/PanelOfflineEarnings/Body/Ads"})
+            if (engine::GameObject* b = rt.scene().Find(button)) b->GetComponent<engine::Button>()->RemoveAllListeners();
+    });
+    EXPECT_FALSE(p.report.stalled) << p.report.stallReason;
+    EXPECT_EQ(p.report.offlineCoins, 0);
+    // The third session, 16 hours in: the panel is open from its start, and levels rise.
+    const auto rows = Rows(p.csv);
+    EXPECT_LT(Bought(AtMinute(rows, 16 * 60 + 1)), Bought(rows.back()));
 }
 
 TEST(Bot, APlantedLiveLockIsReportedAsStalled) {
