@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
@@ -13,6 +15,7 @@
 #include "hosts/core/Session.h"
 #include "sdk/SimulatedSdk.h"
 #include "tests/support/SavedGame.h"
+#include "tests/support/SlowBuild.h"
 
 using namespace host;
 
@@ -75,16 +78,18 @@ const std::map<std::string, double>& AtMinute(const std::vector<std::map<std::st
     return rows.back();
 }
 
-// The first game hour of each strategy, played once for every test that needs it.
-const Played& FirstHour(BotStrategy s) {
-    static std::map<BotStrategy, Played> runs;
-    auto it = runs.find(s);
-    if (it == runs.end()) it = runs.emplace(s, Play(s, 1)).first;
+// The first game hours of each strategy, played once for every test that needs them.
+const Played& Opening(BotStrategy s, double hours) {
+    static std::map<std::pair<BotStrategy, double>, Played> runs;
+    auto it = runs.find({s, hours});
+    if (it == runs.end()) it = runs.emplace(std::make_pair(s, hours), Play(s, hours)).first;
     return it->second;
 }
 
+const Played& FirstHour(BotStrategy s) { return Opening(s, 1); }
+
 // Every number of the CSV's coin and income columns, row by row.
-void ExpectSoundColumns(const std::string& csv, const std::string& strategy) {
+void ExpectSoundColumns(const std::string& csv, const std::string& strategy, int minutes) {
     std::istringstream in(csv);
     std::string line;
     std::getline(in, line);
@@ -100,7 +105,7 @@ void ExpectSoundColumns(const std::string& csv, const std::string& strategy) {
         EXPECT_TRUE(std::isfinite(i) && i >= 0) << strategy << " minute " << minute << ": income " << income;
         ++rows;
     }
-    EXPECT_GE(rows, 61) << strategy;  // minute 0 to 60
+    EXPECT_GE(rows, minutes + 1) << strategy;  // a row at minute 0 and at every minute played
 }
 
 }  // namespace
@@ -114,15 +119,23 @@ TEST(Bot, SaverOpensFourFloorsInItsFirstHour) {
     for (std::size_t k = 0; k < p.report.floorTimes.size(); ++k) EXPECT_EQ(p.report.floorTimes[k].first, static_cast<int>(k + 1));
 }
 
+// Every strategy for an hour natively; where a game-hour takes minutes (node, qemu,
+// sanitizers), the opening quarter of the three that take the most kinds of coins (the
+// video players' rewards and offers, the greedy player's many small purchases).
 TEST(Bot, NoStrategyEverShowsANegativeOrNonFiniteBalance) {
-    for (BotStrategy s : {BotStrategy::Saver, BotStrategy::Greedy, BotStrategy::Video}) {
-        const Played& p = FirstHour(s);
+    const std::vector<BotStrategy> strategies =
+        fixture::kSlowBuild ? std::vector<BotStrategy>{BotStrategy::Greedy, BotStrategy::Video, BotStrategy::SmartVideo}
+                            : std::vector<BotStrategy>{BotStrategy::Saver, BotStrategy::Greedy, BotStrategy::Video,
+                                                       BotStrategy::Smart, BotStrategy::SmartVideo};
+    const int minutes = fixture::kSlowBuild ? 15 : 60;
+    for (BotStrategy s : strategies) {
+        const Played& p = Opening(s, minutes / 60.0);
         EXPECT_TRUE(p.report.balanceSound) << BotStrategyName(s);
-        ExpectSoundColumns(p.csv, BotStrategyName(s));
+        ExpectSoundColumns(p.csv, BotStrategyName(s), minutes);
         // Each strategy really plays: it buys, and the video one watches.
         EXPECT_GT(p.report.coinsEarned, 0) << BotStrategyName(s);
         EXPECT_GE(p.report.floors, 2) << BotStrategyName(s);
-        if (s == BotStrategy::Video) EXPECT_GT(p.report.videos, 0);
+        if (s == BotStrategy::Video || s == BotStrategy::SmartVideo) EXPECT_GT(p.report.videos, 0) << BotStrategyName(s);
         else EXPECT_EQ(p.report.videos, 0) << BotStrategyName(s);
     }
 }

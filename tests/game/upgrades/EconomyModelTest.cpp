@@ -25,6 +25,7 @@
 #include "game/upgrades/UpdateData.h"
 #include "hosts/core/Session.h"
 #include "tests/support/SavedGame.h"
+#include "tests/support/SlowBuild.h"
 
 namespace {
 
@@ -96,6 +97,9 @@ struct Case {
     int floor;
     int levels;  // 0: open the floor
     const char* booster = nullptr;
+    // Nineteen floors of boxes for 40 minutes: minutes of node or qemu. The six-floor
+    // tower opens a floor in every build.
+    bool nativeOnly = false;
 };
 
 const std::vector<Case>& Cases() {
@@ -107,7 +111,7 @@ const std::vector<Case>& Cases() {
         {"opens floor 6", {{150, 120, 90, 60, 30, 5}, {10, 11, 12, 13, 14, 15}, 100, 1e12}, 1.f / 20, 6, 0},
         {"opens floor 20", {{400, 380, 360, 340, 320, 300, 280, 260, 240, 220, 200, 180, 160, 140, 120, 100, 80, 60, 40},
                             {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, 300, 1e30},
-         1.f / 20, 19, 0},
+         1.f / 20, 19, 0, nullptr, true},
         {"eight floors, profit booster running", {{200, 150, 100, 80, 60, 40, 20, 0}, {39, 38, 37, 36, 35, 0, 1, 2}, 0, 1e17},
          1.f / 20, 7, 1, "BoosterProfitValue"},
         {"eight floors, production booster running", {{200, 150, 100, 80, 60, 40, 20, 0}, {39, 38, 37, 36, 35, 0, 1, 2}, 0, 1e17},
@@ -125,6 +129,7 @@ class EconomyModelPlay : public ::testing::TestWithParam<Case> {};
 
 TEST_P(EconomyModelPlay, PredictsTwentyMinutesAfterAPurchaseWithinTwoPercent) {
     const Case& c = GetParam();
+    if (c.nativeOnly && fixture::kSlowBuild) GTEST_SKIP() << "played by the native debug build only";
     {
         Game game(c.game, c.dt);
         if (c.booster) game.Boost(c.booster);
