@@ -226,25 +226,42 @@ TEST(Bot, AReportReadsBackAsItWasWritten) {
     EXPECT_EQ(BalanceTable({BotReport::FromJson(p.report.ToJson())}), BalanceTable({p.report}));
 }
 
-// A truck that comes sooner pays the same boxes: nobody buys delivery levels.
+// A truck that comes sooner pays the same boxes: nobody buys delivery levels. Where a
+// game-hour takes minutes, the opening quarter: the cheap levels are bought there, so a
+// delivery level that looked like a gain would be among them.
 TEST(Bot, NoStrategyBuysTheDeliveryTrack) {
+    const int minutes = fixture::kSlowBuild ? 15 : 60;
     for (BotStrategy s : {BotStrategy::Saver, BotStrategy::Greedy, BotStrategy::Video, BotStrategy::Smart}) {
-        const Played& p = FirstHour(s);
+        const Played& p = Opening(s, minutes / 60.0);
         for (const auto& row : Rows(p.csv)) EXPECT_EQ(row.at("delivery"), 0) << BotStrategyName(s) << " minute " << row.at("minute");
-        EXPECT_GT(p.report.purchases, 50) << BotStrategyName(s);
+        EXPECT_GT(p.report.purchases, minutes * 5 / 6) << BotStrategyName(s);
         EXPECT_FALSE(p.report.stalled) << BotStrategyName(s) << ": " << p.report.stallReason;
     }
 }
 
 // Once the time boost's credit falls under 20 hours (at about hour 4) the video player
 // tops it up; whatever the window answers, it goes on buying. Its videos take no time
-// here, so it reaches the time boost between the boosters' videos.
+// here, so it reaches the time boost between the boosters' videos. Where a game-hour
+// takes minutes, the credit runs down while the game is away instead: a first session
+// tops it up, the second starts 4.8 hours later with less than 20 hours left.
 TEST(Bot, TheVideoPlayerStillBuysAfterItsFourthHour) {
     BotOptions o;
     o.strategy = BotStrategy::Video;
-    o.hours = 8;
     o.videoSeconds = 0;
     o.dt = 0.2f;  // coarse frames: the credit runs on the clock, whatever the frame
+    if (fixture::kSlowBuild) {
+        o.sessions = {5, 20};
+        o.hours = 4.8 + 20.0 / 60;
+        const Played p = Play(o);
+        const auto rows = Rows(p.csv);
+        EXPECT_EQ(p.report.sessions, 2);
+        const double second = 4.8 * 60;
+        EXPECT_LT(Bought(AtMinute(rows, second + 1)), Bought(AtMinute(rows, second + 10)));
+        EXPECT_LT(Bought(AtMinute(rows, second + 10)), Bought(rows.back()));
+        EXPECT_FALSE(p.report.stalled) << p.report.stallReason;
+        return;
+    }
+    o.hours = 8;
     const Played p = Play(o);
     const auto rows = Rows(p.csv);
     EXPECT_LT(Bought(AtMinute(rows, 240)), Bought(AtMinute(rows, 480)));
@@ -390,13 +407,14 @@ TEST(Bot, VideosTakeThePlayersTime) {
 
 // The smart player saves for a floor that pays back far sooner than any level, for
 // longer than an hour of play: that is no stall, since the model said when it comes.
+// Where a game-hour takes minutes, the game starts with all but 1.6 hours of it saved.
 TEST(Bot, SavingForWhatTheModelPutsWithinReachIsNoStall) {
     BotOptions o;
     o.strategy = BotStrategy::Smart;
-    o.hours = 5;
+    o.hours = fixture::kSlowBuild ? 2 : 5;
     o.dt = 0.1f;
     // Eight floors at level 0: floor 9 costs 1.79e13 at about 4.4e12 an hour.
-    const fixture::SavedGame g{std::vector<int>(8, 0), {}, 0, 0};
+    const fixture::SavedGame g{std::vector<int>(8, 0), {}, 0, fixture::kSlowBuild ? 1.1e13 : 0};
     const Played p = Play(o, &g);
     EXPECT_FALSE(p.report.stalled) << p.report.stallReason;
     EXPECT_GE(p.report.floors, 9);
