@@ -16,6 +16,7 @@
 #include "sdk/SimulatedSdk.h"
 #include "tests/support/SavedGame.h"
 #include "tests/support/SlowBuild.h"
+#include "game/boosters/UITimeBehaviorBoost.h"
 
 using namespace host;
 
@@ -252,9 +253,20 @@ TEST(Bot, TheVideoPlayerStillBuysAfterItsFourthHour) {
     if (fixture::kSlowBuild) {
         o.sessions = {5, 20};
         o.hours = 4.8 + 20.0 / 60;
-        const Played p = Play(o);
+        int openings = 0;
+        bool open = false;
+        const Played p = Play(o, nullptr, [&](engine::Runtime& rt) {
+            const engine::GameObject* window = rt.scene().Find("Canvas/TimeBoost/Window");
+            const bool now = window && window->activeInHierarchy();
+            if (now && !open) ++openings;
+            open = now;
+        });
         const auto rows = Rows(p.csv);
         EXPECT_EQ(p.report.sessions, 2);
+        // Topped up again in the second session, in a few openings of the window (a
+        // player who opens and closes it at every decision opens it hundreds of times).
+        EXPECT_GT(Boosters::UITimeBehaviorBoost::totalSecons, 20 * 3600);
+        EXPECT_LE(openings, 8);
         const double second = 4.8 * 60;
         EXPECT_LT(Bought(AtMinute(rows, second + 1)), Bought(AtMinute(rows, second + 10)));
         EXPECT_LT(Bought(AtMinute(rows, second + 10)), Bought(rows.back()));
