@@ -11,12 +11,12 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
+#include "game/boosters/UITimeBehaviorBoost.h"
 #include "hosts/headless/Bot.h"
 #include "hosts/core/Session.h"
 #include "sdk/SimulatedSdk.h"
 #include "tests/support/SavedGame.h"
 #include "tests/support/SlowBuild.h"
-#include "game/boosters/UITimeBehaviorBoost.h"
 
 using namespace host;
 
