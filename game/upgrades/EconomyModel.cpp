@@ -7,7 +7,9 @@
 #include <numeric>
 #include <string>
 
+#include "engine/Animation.h"
 #include "engine/Runtime.h"
+#include "engine/RuntimeLocal.h"
 #include "engine/Scene.h"
 #include "game/boosters/BoosterBase.h"
 #include "game/boosters/Timer.h"
@@ -122,14 +124,28 @@ State After(const State& s, const Purchase& p) {
     return next;
 }
 
+double CoinsPerHour(const Line& line, int atLevel, float frame) {
+    const int frames = PeriodFrames(line.Interval(atLevel), frame);
+    return line.Value(atLevel) * 3600 / (static_cast<double>(frames) * frame);
+}
+
 double CoinsPerHour(const State& s) {
     double perHour = 0;
-    for (const Line& line : s.lines) {
-        if (!line.open) continue;
-        const int frames = PeriodFrames(line.Interval(line.level), s.frame);
-        perHour += line.Value(line.level) * 3600 / (static_cast<double>(frames) * s.frame);
-    }
+    for (const Line& line : s.lines)
+        if (line.open) perHour += CoinsPerHour(line, line.level, s.frame);
     return perHour;
+}
+
+double Gain(const State& s, const Purchase& p) {
+    if (!std::isfinite(Price(s, p)) || p.floor < 0) return 0;
+    const Line& line = s.lines[At(p.floor)];
+    if (p.kind == Purchase::Kind::Floor) {
+        Line opened = line;
+        opened.started = false;
+        opened.productPercent = p.productPercent;
+        return CoinsPerHour(opened, opened.level, s.frame);
+    }
+    return CoinsPerHour(line, line.level + p.levels, s.frame) - CoinsPerHour(line, line.level, s.frame);
 }
 
 Forecast Predict(const State& s, double seconds) {
@@ -246,8 +262,8 @@ Evaluation Evaluate(const State& s, const Purchase& p) {
         e.affordSeconds = kLasting;
         return e;
     }
-    e.coinsPerHour = CoinsPerHour(After(s, p));
-    e.gainPerHour = e.coinsPerHour - now;
+    e.gainPerHour = Gain(s, p);
+    e.coinsPerHour = now + e.gainPerHour;
     if (e.gainPerHour > 0) e.paybackSeconds = e.price * 3600 / e.gainPerHour;
     const double missing = e.price - s.coins;
     e.affordSeconds = missing <= 0 ? 0 : now > 0 ? missing * 3600 / now : kLasting;
@@ -360,10 +376,34 @@ void ReadTruck(State& s) {
         t.travelled = std::fabs(x - start) * scale;
     } else if (x == dock) {
         t.phase = Truck::Phase::AtDock;
+        // The manager's animation started with the unloading: its time is the stand's.
+        if (const engine::Animator* manager = car->managerAnim.get(); manager && manager->currentState() == "Manager")
+            t.standLeft = std::max(0.0, t.stand - manager->stateTime());
     } else {
         t.phase = Truck::Phase::DrivingOut;
         t.travelled = std::fabs(x - dock) * scale;
     }
+}
+
+// The scene's booster timers, found once per runtime (a search of the whole scene), and
+// again if one of them is gone.
+struct KnownTimers {
+    bool searched = false;
+    std::vector<engine::Ref<Boosters::Timer>> timers;
+};
+const engine::RuntimeLocal<KnownTimers> kKnownTimers;
+
+const std::vector<engine::Ref<Boosters::Timer>>& BoosterTimers() {
+    KnownTimers& known = kKnownTimers.Get();
+    const bool lost = std::any_of(known.timers.begin(), known.timers.end(), [](const auto& t) { return !t; });
+    if (!known.searched || lost) {
+        known.timers.clear();
+        engine::Runtime::Current().scene().ForEach([&known](engine::GameObject& obj) {
+            if (auto* t = obj.GetComponent<Boosters::Timer>()) known.timers.push_back(engine::Ref<Boosters::Timer>(t));
+        });
+        known.searched = true;
+    }
+    return known.timers;
 }
 
 void ReadBoosts(State& s) {
@@ -372,13 +412,10 @@ void ReadBoosts(State& s) {
     s.profit.factor = gm.profitBoost;
     s.truckSpeed.factor = gm.speedBoost;
     // A running booster ends with its effect; a factor without one lasts.
-    std::vector<Boosters::Timer*> timers;
-    engine::Runtime::Current().scene().ForEach([&timers](engine::GameObject& obj) {
-        if (auto* t = obj.GetComponent<Boosters::Timer>()) timers.push_back(t);
-    });
     double truckSeconds = -1;
-    for (Boosters::Timer* t : timers) {
-        if (t->state != Boosters::Timer::State::Activated) continue;
+    for (const engine::Ref<Boosters::Timer>& ref : BoosterTimers()) {
+        Boosters::Timer* t = ref.get();
+        if (!t || t->state != Boosters::Timer::State::Activated) continue;
         Boosters::BoosterBase* b = t->booster.get();
         if (dynamic_cast<Boosters::BoosterProductionSpeed*>(b)) s.timeScale.seconds = t->currTimer;
         if (dynamic_cast<Boosters::BoosterProfitValue*>(b)) s.profit.seconds = t->currTimer;

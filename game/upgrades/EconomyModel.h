@@ -135,6 +135,10 @@ State After(const State& s, const Purchase& p);
 // Coins per hour in the long run, once boosts have ended: each open line's box value
 // over its interval in whole frames.
 double CoinsPerHour(const State& s);
+// One line's share of it at a level, open or not.
+double CoinsPerHour(const Line& line, int atLevel, float frame);
+// What a purchase adds to CoinsPerHour, without making it (0 for the delivery track).
+double Gain(const State& s, const Purchase& p);
 
 struct Forecast {
     double coins = 0;  // paid by the trucks that reach the dock within the time

@@ -22,22 +22,38 @@ std::string Files(const std::vector<BotRun>& runs) {
     return out;
 }
 
-// One chart, PNG and SVG, of column `y` over the hours of every run.
-std::string Chart(const std::string& name, const std::string& title, const std::string& ylabel, int column, bool logScale) {
+// A column of the CSV for gnuplot; zero (the coins right after a purchase) has no place
+// on a log scale.
+std::string Column(int column, bool logScale) {
+    const std::string c = "$" + std::to_string(column);
+    return logScale ? "(" + c + " > 0 ? " + c + " : NaN)" : "(" + c + ")";
+}
+
+// One chart, PNG and SVG, over the player's hours of every run: `plot` is its plot line.
+std::string Chart(const std::string& name, const std::string& title, const std::string& ylabel, bool logScale,
+                  const std::string& plot, const std::string& key = "top left") {
     std::string body;
     body += "set title '" + title + "'\n";
+    body += "set key " + key + "\n";
     body += "set ylabel '" + ylabel + "'\n";
     body += logScale ? "set logscale y\nset format y '10^{%T}'\n" : "unset logscale y\nset format y '%g'\n";
-    // Zero (the coins right after a purchase) has no place on a log scale.
-    const std::string y = logScale ? "($" + std::to_string(column) + " > 0 ? $" + std::to_string(column) + " : NaN)"
-                                   : "($" + std::to_string(column) + ")";
-    const std::string plot = "plot for [s in strategies] s.'.csv' using ($1/60):" + y +
-                             " with lines lw 2 title s\n";
     std::string out;
     out += "set terminal pngcairo size 900,540 font 'sans,11'\nset output '" + name + ".png'\n" + body + plot;
     out += "set terminal svg size 900,540 dynamic font 'sans,11'\nset output '" + name + ".svg'\n" + body + plot;
     return out;
 }
+
+// Column `y` of every run, one line each.
+std::string Chart(const std::string& name, const std::string& title, const std::string& ylabel, int column, bool logScale,
+                  const std::string& style = "lines", const std::string& key = "top left") {
+    return Chart(name, title, ylabel, logScale,
+                 "plot for [s in strategies] s.'.csv' using ($1/60):" + Column(column, logScale) + " with " + style +
+                     " lw 2 title s\n",
+                 key);
+}
+
+// The CSV's columns the charts read.
+constexpr int kIncomeColumn = 3, kLevelColumn = 4, kFloorsColumn = 6, kCoinsPerHourColumn = 34;
 
 }  // namespace
 
@@ -45,14 +61,22 @@ std::string ChartScript(const std::vector<BotRun>& runs) {
     std::string out =
         "# Draws the bot's runs; made by zarvello-sim --report.\n"
         "set datafile separator ','\n"
-        "set key top left\n"
         "set grid\n"
-        "set xlabel 'game hours'\n"
+        "set xlabel \"the player's hours (between sessions included)\"\n"
         "strategies = '" + Files(runs) + "'\n";
+    // Floors climb from the bottom left: the key goes where they are not.
+    out += Chart("floors", "Open floors", "floors", kFloorsColumn, false, "steps", "bottom right");
     out += Chart("coins", "Coins", "coins", 2, true);
-    out += Chart("income", "Income per second", "coins per second", 3, true);
-    out += Chart("floors", "Open floors", "floors", 6, false);
-    out += Chart("level", "Player level", "level", 4, false);
+    out += Chart("income", "Income per second (the label)", "coins per second", kIncomeColumn, true);
+    // Each strategy's colour for both of its lines.
+    out += Chart("rate", "Coins per hour: what the trucks paid (the last hour of play in the session), the income label dashed",
+                 "coins per hour", true,
+                 "plot for [i=1:words(strategies)] word(strategies, i).'.csv' using ($1/60):" +
+                     Column(kCoinsPerHourColumn, true) + " with lines lw 2 lc i title word(strategies, i), " +
+                     "for [i=1:words(strategies)] word(strategies, i).'.csv' using ($1/60):(($" +
+                     std::to_string(kIncomeColumn) + ") > 0 ? $" + std::to_string(kIncomeColumn) +
+                     " * 3600 : NaN) with lines lw 1 dt 2 lc i notitle\n");
+    out += Chart("level", "Player level", "level", kLevelColumn, false);
     return out;
 }
 
@@ -65,7 +89,7 @@ std::string IndexPage(const std::vector<BotRun>& runs) {
     for (const BotRun& r : runs)
         out += " <a href=\"" + r.report.strategy + ".csv\">" + r.report.strategy + "</a> (" + FormatDuration(r.report.seconds) + ")";
     out += "</p>\n";
-    for (const char* chart : {"coins", "income", "floors", "level"})
+    for (const char* chart : {"floors", "coins", "income", "rate", "level"})
         out += "<p><a href=\"" + std::string(chart) + ".svg\"><img src=\"" + chart + ".png\" alt=\"" + chart + "\"></a></p>\n";
     // The balance table, Markdown turned into rows.
     std::vector<BotReport> reports;

@@ -6,8 +6,18 @@
 #include <iostream>
 #include <sstream>
 
+#include <algorithm>
+#include <functional>
+#include <new>
+#include <thread>
+
 #ifndef __EMSCRIPTEN__
+#include <poll.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 #endif
 
 #include "engine/Clock.h"
@@ -29,15 +39,180 @@ bool StderrIsTerminal() {
 #endif
 }
 
-void DrawProgress(const std::string& strategy, double done, const BotReport& r) {
-    constexpr int kWidth = 30;
-    const int filled = static_cast<int>(done * kWidth + 0.5);
-    std::string bar(static_cast<std::size_t>(filled), '#');
-    bar.resize(kWidth, '.');
-    std::fprintf(stderr, "\r%-6s [%s] %3d%%  %s  floors %d  level %d ", strategy.c_str(), bar.c_str(),
-                 static_cast<int>(done * 100 + 0.5), FormatDuration(r.seconds).c_str(), r.floors, r.level);
+// Where each strategy stands, as the progress bar shows it.
+struct Progress {
+    double done = 0;
+    double seconds = 0;
+    int floors = 0;
+    int level = 0;
+};
+
+void DrawProgress(const std::vector<std::string>& names, const std::vector<Progress>& at) {
+    std::string line = "\r";
+    if (names.size() == 1) {
+        constexpr int kWidth = 30;
+        const int filled = static_cast<int>(at[0].done * kWidth + 0.5);
+        std::string bar(static_cast<std::size_t>(filled), '#');
+        bar.resize(kWidth, '.');
+        char text[160];
+        std::snprintf(text, sizeof text, "%-10s [%s] %3d%%  %s  floors %d  level %d ", names[0].c_str(), bar.c_str(),
+                      static_cast<int>(at[0].done * 100 + 0.5), FormatDuration(at[0].seconds).c_str(), at[0].floors,
+                      at[0].level);
+        line += text;
+    } else {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            char text[80];
+            std::snprintf(text, sizeof text, "%s %3d%% f%d  ", names[i].c_str(), static_cast<int>(at[i].done * 100 + 0.5),
+                          at[i].floors);
+            line += text;
+        }
+    }
+    std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
 }
+
+// One strategy's game, start to end.
+BotRun PlayOne(const ToolFlags& t, const std::string& name, const std::string& store, bool storeGiven, std::uint64_t seed,
+               const std::string& sdkAuto, const std::function<void(const Progress&)>& progress) {
+    BotOptions o;
+    ParseBotStrategy(name, o.strategy);
+    o.hours = t.hours;
+    o.dt = t.botDt;
+    o.videoSeconds = t.videoSeconds;
+    if (!t.sessions.empty()) ParseBotSessions(t.sessions, o.sessions);
+    // A bot never plays the player's own save unless told to.
+    Session session({storeGiven ? store : "memory", seed, sdkAuto, false, false});
+    for (const std::string& notice : session.TakeNotices()) std::fprintf(stderr, "zarvello-sim: %s\n", notice.c_str());
+    std::ostringstream csv;
+    Bot bot(session, o);
+    BotRun run;
+    run.report = bot.Run(&csv, [&](double done, const BotReport& r) {
+        if (progress) progress({done, r.seconds, r.floors, r.level});
+    });
+    run.csv = csv.str();
+    return run;
+}
+
+#ifndef __EMSCRIPTEN__
+// Every strategy in a process of its own, `jobs` at a time: the game's static slots are
+// per runtime, but a few statics are still the process's. Each child sends its run back
+// as MessagePack (doubles exact), so the report is the serial one byte for byte.
+bool PlayInChildren(const ToolFlags& t, const std::string& store, bool storeGiven, std::uint64_t seed,
+                    const std::string& sdkAuto, int jobs, bool bar, std::vector<BotRun>& runs, std::string& error) {
+    const std::size_t n = t.bot.size();
+    // The children's progress, in memory they share with the parent.
+    void* shared = mmap(nullptr, sizeof(Progress) * n, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) {
+        error = "cannot share memory with the strategies' processes";
+        return false;
+    }
+    auto* progress = new (shared) Progress[n];
+    struct Child {
+        pid_t pid = -1;
+        int fd = -1;
+        std::string data;
+        bool done = false;
+    };
+    std::vector<Child> children(n);
+    std::size_t next = 0, running = 0, finished = 0;
+    bool ok = true;
+    auto start = [&](std::size_t i) {
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const pid_t pid = fork();
+        if (pid < 0) {
+            close(fds[0]);
+            close(fds[1]);
+            return false;
+        }
+        if (pid == 0) {
+            close(fds[0]);
+            nlohmann::json out;
+            int code = 0;
+            try {
+                BotRun run = PlayOne(t, t.bot[i], store, storeGiven, seed, sdkAuto, [&](const Progress& p) { progress[i] = p; });
+                out = {{"report", run.report.ToJson()}, {"csv", run.csv}};
+            } catch (const std::exception& e) {
+                out = {{"error", e.what()}};
+                code = 2;
+            }
+            const std::vector<std::uint8_t> bytes = nlohmann::json::to_msgpack(out);
+            std::size_t sent = 0;
+            while (sent < bytes.size()) {
+                const ssize_t w = write(fds[1], bytes.data() + sent, bytes.size() - sent);
+                if (w < 0 && errno == EINTR) continue;
+                if (w <= 0) _exit(2);
+                sent += static_cast<std::size_t>(w);
+            }
+            close(fds[1]);
+            _exit(code);
+        }
+        close(fds[1]);
+        children[i].pid = pid;
+        children[i].fd = fds[0];
+        ++running;
+        return true;
+    };
+    while (finished < n) {
+        while (ok && next < n && running < static_cast<std::size_t>(jobs)) {
+            if (!start(next)) {
+                error = "cannot start a process for " + t.bot[next];
+                ok = false;
+                break;
+            }
+            ++next;
+        }
+        if (running == 0) break;
+        std::vector<pollfd> fds;
+        std::vector<std::size_t> which;
+        for (std::size_t i = 0; i < n; ++i)
+            if (children[i].fd >= 0) {
+                fds.push_back({children[i].fd, POLLIN, 0});
+                which.push_back(i);
+            }
+        if (poll(fds.data(), fds.size(), 200) < 0 && errno != EINTR) {
+            error = "cannot wait for the strategies' processes";
+            ok = false;
+        }
+        for (std::size_t k = 0; k < fds.size(); ++k) {
+            if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            Child& c = children[which[k]];
+            char buffer[65536];
+            const ssize_t got = read(c.fd, buffer, sizeof buffer);
+            if (got > 0) {
+                c.data.append(buffer, static_cast<std::size_t>(got));
+                continue;
+            }
+            if (got < 0 && errno == EINTR) continue;
+            close(c.fd);
+            c.fd = -1;
+            int status = 0;
+            waitpid(c.pid, &status, 0);
+            --running;
+            ++finished;
+            c.done = true;
+            const std::string& name = t.bot[which[k]];
+            nlohmann::json in = nlohmann::json::from_msgpack(c.data, true, false);
+            if (in.is_discarded() || !in.is_object()) {
+                if (ok) error = "the process of " + name + " ended without its run" +
+                                (WIFSIGNALED(status) ? " (signal " + std::to_string(WTERMSIG(status)) + ")" : "");
+                ok = false;
+            } else if (in.contains("error")) {
+                if (ok) error = name + ": " + in["error"].get<std::string>();
+                ok = false;
+            } else {
+                runs[which[k]].report = BotReport::FromJson(in.at("report"));
+                runs[which[k]].csv = in.at("csv").get<std::string>();
+            }
+        }
+        if (bar) DrawProgress(t.bot, std::vector<Progress>(progress, progress + n));
+    }
+    munmap(shared, sizeof(Progress) * n);
+    return ok;
+}
+#endif
 
 int RunBots(const ToolFlags& t, const std::string& store, bool storeGiven, std::uint64_t seed, const std::string& sdkAuto) {
     if (t.bot.size() > 1 && storeGiven && store != "memory") {
@@ -49,27 +224,34 @@ int RunBots(const ToolFlags& t, const std::string& store, bool storeGiven, std::
         return 2;
     }
     const bool bar = t.progress && StderrIsTerminal();
-    std::vector<BotRun> runs;
-    bool sound = true;
-    for (const std::string& name : t.bot) {
-        BotOptions o;
-        ParseBotStrategy(name, o.strategy);
-        o.hours = t.hours;
-        o.dt = t.botDt;
-        // A bot never plays the player's own save unless told to.
-        Session session({storeGiven ? store : "memory", seed, sdkAuto, false, false});
-        for (const std::string& notice : session.TakeNotices()) std::fprintf(stderr, "zarvello-sim: %s\n", notice.c_str());
-        std::ostringstream csv;
-        Bot bot(session, o);
-        BotRun run;
-        run.report = bot.Run(&csv, [&](double done, const BotReport& r) {
-            if (bar) DrawProgress(name, done, r);
-        });
+    std::vector<BotRun> runs(t.bot.size());
+    int jobs = t.jobs > 0 ? t.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    jobs = std::min<int>(jobs, static_cast<int>(t.bot.size()));
+#ifdef __EMSCRIPTEN__
+    jobs = 1;
+#endif
+    if (jobs > 1) {
+#ifndef __EMSCRIPTEN__
+        std::string error;
+        const bool ok = PlayInChildren(t, store, storeGiven, seed, sdkAuto, jobs, bar, runs, error);
         if (bar) std::fprintf(stderr, "\n");
-        run.csv = csv.str();
-        sound = sound && run.report.balanceSound;
-        runs.push_back(std::move(run));
+        if (!ok) {
+            std::fprintf(stderr, "zarvello-sim: %s\n", error.c_str());
+            return 2;
+        }
+#endif
+    } else {
+        for (std::size_t i = 0; i < t.bot.size(); ++i) {
+            std::vector<Progress> at(1);
+            runs[i] = PlayOne(t, t.bot[i], store, storeGiven, seed, sdkAuto, [&](const Progress& p) {
+                at[0] = p;
+                if (bar) DrawProgress({t.bot[i]}, at);
+            });
+            if (bar) std::fprintf(stderr, "\n");
+        }
     }
+    bool sound = true;
+    for (const BotRun& run : runs) sound = sound && run.report.balanceSound;
     if (!t.csv.empty()) {
         std::ofstream f(t.csv, std::ios::binary);
         f << runs.front().csv;
@@ -89,11 +271,18 @@ int RunBots(const ToolFlags& t, const std::string& store, bool storeGiven, std::
         }
         std::fprintf(stderr, "zarvello-sim: report in %s\n", (std::filesystem::path(t.report) / "index.html").c_str());
     }
+    int code = 0;
     if (!sound) {
         std::fprintf(stderr, "zarvello-sim: a balance went negative or not finite\n");
-        return 1;
+        code = 1;
     }
-    return 0;
+    for (const BotReport& r : reports)
+        if (r.stalled) {
+            std::fprintf(stderr, "zarvello-sim: %s stalled at %s of play: %s\n", r.strategy.c_str(),
+                         FormatDuration(r.stalledAt).c_str(), r.stallReason.c_str());
+            code = 1;
+        }
+    return code;
 }
 
 // The argument itself when it looks like a save line, else the file it names.

@@ -20,12 +20,41 @@ cmp -s "$tmp/a.csv" "$tmp/b.csv" || fail "two bot runs with one seed differ"
 [ "$(wc -l <"$tmp/a.csv")" -eq 14 ] || fail "a CSV of 12 game minutes has $(wc -l <"$tmp/a.csv") lines, not header + 13"
 sim --bot saver,greedy --hours 0.1 --report "$tmp/report" >"$tmp/table.md" 2>/dev/null
 grep -q '^| | saver | greedy |$' "$tmp/table.md" || fail "the balance table names no strategies"
-for f in coins income floors level; do
+for f in floors coins income rate level; do
     head -c 8 "$tmp/report/$f.png" | od -An -c | grep -q 'P   N   G' || fail "$f.png is no PNG"
     grep -q '<svg' "$tmp/report/$f.svg" || fail "$f.svg is no SVG"
     grep -q "src=\"$f.png\"" "$tmp/report/index.html" || fail "the index page does not show $f.png"
 done
 for s in saver greedy; do cmp -s <(head -1 "$tmp/report/$s.csv") <(head -1 "$tmp/a.csv") || fail "$s.csv has another header"; done
+# The open floors over time of every strategy, in one chart, first on the page.
+grep -q "plot for \[s in strategies\] s.'.csv' using (\$1/60):(\$6) with steps" "$tmp/report/charts.gp" || fail "no chart of the open floors"
+[ "$(grep -o 'src="[a-z]*.png"' "$tmp/report/index.html" | head -1)" = 'src="floors.png"' ] || fail "the floors chart is not first"
+
+# Strategies in processes of their own, or one after another: the same report, byte for byte.
+sim --bot smart,video,saver --hours 0.15 --sessions 4x5 --jobs 3 --report "$tmp/par" >"$tmp/par.md" 2>/dev/null
+sim --bot smart,video,saver --hours 0.15 --sessions 4x5 --jobs 1 --report "$tmp/ser" >"$tmp/ser.md" 2>/dev/null
+cmp -s "$tmp/par.md" "$tmp/ser.md" || fail "the balance table differs between parallel and serial runs"
+for f in smart.csv video.csv saver.csv report.md report.json charts.gp index.html; do
+    cmp -s "$tmp/par/$f" "$tmp/ser/$f" || fail "$f differs between parallel and serial runs"
+done
+
+# A stalled strategy fails the run, and says why.
+set +e
+sim --bot fidget,saver --hours 0.05 >"$tmp/stall.md" 2>"$tmp/stall.err"
+code=$?
+set -e
+[ "$code" -eq 1 ] || fail "a stalled strategy exits $code, not 1"
+grep -q "fidget stalled at .*the same presses repeat with no effect" "$tmp/stall.err" || fail "no stall message: $(cat "$tmp/stall.err")"
+grep -q '^| stalled | STALLED at .* | no |$' "$tmp/stall.md" || fail "the table does not show the stall"
+# Casual play on the command line: sessions, and a refused pattern.
+sim --bot smart --hours 24 --sessions 2x5 --no-progress >"$tmp/casual.md" 2>/dev/null || fail "a casual run failed"
+grep -q '^| sessions, time played | 2, 0h 10m 00s |$' "$tmp/casual.md" || fail "2x5 over a day is not 2 sessions, 10 minutes: $(grep sessions "$tmp/casual.md")"
+set +e
+sim --bot smart --sessions 30x60 2>"$tmp/bad.err"
+code=$?
+set -e
+[ "$code" -eq 2 ] || fail "--sessions 30x60 exits $code, not 2"
+grep -q "not N sessions of M minutes a day" "$tmp/bad.err" || fail "no message for a bad --sessions: $(cat "$tmp/bad.err")"
 
 # A game on a file, exported and imported into a fresh file: the same game.
 cat >"$tmp/play.scn" <<'SCN'

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,46 +24,20 @@
 #include "game/upgrades/EconomyModel.h"
 #include "game/upgrades/UpdateData.h"
 #include "hosts/core/Session.h"
+#include "tests/support/SavedGame.h"
+#include "tests/support/SlowBuild.h"
 
 namespace {
 
 const std::string kFloors = "Canvas/Game/Content/Tower/Floors/Floor";
 const std::string kDeliverySign = "Canvas/Game/Content/Ground/运货";
 
-// A saved game: the track levels of the open floors (bottom first) with their products,
-// the delivery level and the coins.
-struct SavedGame {
-    std::vector<int> levels;
-    std::vector<int> products;
-    int delivery = 0;
-    double coins = 0;
-};
-
-void Store(engine::Store& store, const SavedGame& g) {
-    std::string record = engine::FormatGeneral(g.coins) + "=0=0=" + std::to_string(g.levels.size()) + ",运货=" +
-                         std::to_string(g.delivery) + ",";
-    std::string products, zeros;
-    for (int i = 0; i < 20; ++i) {
-        const bool open = static_cast<std::size_t>(i) < g.levels.size();
-        record += "FLOOR" + std::to_string(i) + "=" + std::to_string(open ? g.levels[static_cast<std::size_t>(i)] : 0) + ",";
-        if (open) {
-            products += std::to_string(g.products[static_cast<std::size_t>(i)]) + ",";
-            zeros += "0,";
-        }
-    }
-    store.SetString("Save", record);
-    store.SetString("Products", products);
-    store.SetString("Workers", zeros);
-    store.SetString("Walls", zeros);
-    store.SetInt("Lvl", 200);
-    store.SetString("Exp", "0");
-    store.SetInt("TutorialStep", 5);
-}
+using fixture::SavedGame;
 
 class Game {
 public:
     explicit Game(const SavedGame& g, float dt) : session_({"memory", 1, "complete", false, false}), dt_(dt) {
-        Store(session_.store(), g);
+        fixture::StoreSavedGame(session_.store(), g);
         session_.Start();
         Run(2);
     }
@@ -122,6 +97,9 @@ struct Case {
     int floor;
     int levels;  // 0: open the floor
     const char* booster = nullptr;
+    // Nineteen floors of boxes for 40 minutes: minutes of node or qemu. The six-floor
+    // tower opens a floor in every build.
+    bool nativeOnly = false;
 };
 
 const std::vector<Case>& Cases() {
@@ -133,7 +111,7 @@ const std::vector<Case>& Cases() {
         {"opens floor 6", {{150, 120, 90, 60, 30, 5}, {10, 11, 12, 13, 14, 15}, 100, 1e12}, 1.f / 20, 6, 0},
         {"opens floor 20", {{400, 380, 360, 340, 320, 300, 280, 260, 240, 220, 200, 180, 160, 140, 120, 100, 80, 60, 40},
                             {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, 300, 1e30},
-         1.f / 20, 19, 0},
+         1.f / 20, 19, 0, nullptr, true},
         {"eight floors, profit booster running", {{200, 150, 100, 80, 60, 40, 20, 0}, {39, 38, 37, 36, 35, 0, 1, 2}, 0, 1e17},
          1.f / 20, 7, 1, "BoosterProfitValue"},
         {"eight floors, production booster running", {{200, 150, 100, 80, 60, 40, 20, 0}, {39, 38, 37, 36, 35, 0, 1, 2}, 0, 1e17},
@@ -145,10 +123,13 @@ const std::vector<Case>& Cases() {
 
 constexpr double kWindow = 20 * 60;
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class EconomyModelPlay : public ::testing::TestWithParam<Case> {};
 
 TEST_P(EconomyModelPlay, PredictsTwentyMinutesAfterAPurchaseWithinTwoPercent) {
     const Case& c = GetParam();
+    if (c.nativeOnly && fixture::kSlowBuild) GTEST_SKIP() << "played by the native debug build only";
     {
         Game game(c.game, c.dt);
         if (c.booster) game.Boost(c.booster);
@@ -199,6 +180,30 @@ INSTANTIATE_TEST_SUITE_P(SavedGames, EconomyModelPlay, ::testing::ValuesIn(Cases
     for (const char* c = info.param.name; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
     return name;
 });
+
+// Read at every phase of the truck's trip (windows of 201 frames against a cycle of
+// 152 walk through them all), each prediction is what the next window pays.
+TEST(EconomyModel, ReadsTheTruckInEveryPhaseOfItsTrip) {
+    Game game({{30, 20, 10}, {1, 2, 3}, 0, 0}, 0.05f);
+    std::set<Economy::Truck::Phase> seen;
+    for (int k = 0; k < 40; ++k) {
+        const Economy::State s = Economy::Read();
+        seen.insert(s.truck.phase);
+        const Economy::Forecast f = Economy::Predict(s, 201 * 0.05);
+        const double start = game.coins();
+        const std::int64_t delivered = Statistics::S->deliveries;
+        int first = -1;  // the frame of the window's first delivery
+        for (int frame = 1; frame <= 201; ++frame) {
+            game.Run(0.05);
+            if (first < 0 && Statistics::S->deliveries > delivered) first = frame;
+        }
+        const std::string read = std::to_string(k) + ", read in phase " + std::to_string(static_cast<int>(s.truck.phase));
+        EXPECT_EQ(f.deliveries, Statistics::S->deliveries - delivered) << read;
+        EXPECT_NEAR(f.coins, game.coins() - start, 1e-9 * f.coins) << read;
+        EXPECT_NEAR(f.firstDelivery, first * static_cast<double>(0.05f), 1e-6) << read;
+    }
+    EXPECT_EQ(seen.size(), 4u);  // counting down, driving in, at the dock, driving on
+}
 
 TEST(EconomyModel, ReadsANewGameBeforeItsFirstFloorAndTheBoxTemplate) {
     host::Session session({"memory", 1, "complete", false, false});
@@ -324,6 +329,12 @@ TEST(EconomyModel, PricesAndWhatAPurchaseChanges) {
 
     Economy::State rich = s;
     rich.coins = 1e6;
+    // A purchase's gain is the rate after it less the rate before, made or not.
+    for (const Economy::Purchase& p : {Economy::Purchase::Level(0), Economy::Purchase::Level(0, 500), Economy::Purchase::Delivery(3),
+                                       Economy::Purchase::Open(1, 4), Economy::Purchase::Open(1, -20, true)})
+        EXPECT_NEAR(Economy::Gain(rich, p), Economy::CoinsPerHour(Economy::After(rich, p)) - Economy::CoinsPerHour(rich),
+                    1e-9 * Economy::CoinsPerHour(Economy::After(rich, p)));
+    EXPECT_EQ(Economy::Gain(rich, Economy::Purchase::Open(2)), 0);  // not the next floor
     // A delivery level: paid for, and nothing more a hour.
     const Economy::Evaluation d = Economy::Evaluate(rich, Economy::Purchase::Delivery(10));
     EXPECT_EQ(d.gainPerHour, 0);
@@ -378,8 +389,11 @@ TEST(EconomyModel, PredictWorkedOutByHand) {
     // 10 drives to go, the return at frame 11, the countdown from 12 to 111, docked at 134.
     trip.truck.travelled = 1.8;
     Economy::State upgraded = Economy::After(s, Economy::Purchase::Delivery(500));  // a 3 s countdown
+    Economy::State late = s;
+    late.lines[0].timer = 1.65;  // boxes at 33, 63, 93, 123: the last is stored at 124
     for (const Row& r : std::vector<Row>{{"by hand", s, 13.76, 450, 2, 6.15},
                                          {"a frame short", s, 13.7, 200, 1, 6.15},
+                                         {"a box made as the truck docks waits", late, 6.2, 3 * 50, 1, 6.15},
                                          {"profit booster", profit, 13.76, 3 * 200 + 250, 2, 6.15},
                                          {"twice the time", fast, 3.11, 200, 1, 3.1},
                                          {"storage and a box on the lift", stored, 6.2, 1000 + 7 + 4 * 50, 1, 6.15},
