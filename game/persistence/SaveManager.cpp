@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include "engine/Log.h"
@@ -416,7 +417,11 @@ void SaveManager::SetupOfflineEarnings() {
     // At least one second, at most a day.
     float seconds = static_cast<float>(static_cast<double>(timeDifference) / engine::DateTime::TicksPerSecond);
     seconds = std::clamp(seconds, 1.f, 86400.f);
-    const double amount = gm.offlineEarningsOneSecond * seconds / 10;
+    double amount = gm.offlineEarningsOneSecond * seconds / 10;
+    // Finite, and so is its double, whatever rate the store held.
+    constexpr double kMaxOffer = std::numeric_limits<double>::max() / 2;
+    if (std::isnan(amount) || amount < 0) amount = 0;
+    else if (amount > kMaxOffer) amount = kMaxOffer;
     UIGetBonusCoins& panel = *gm.panelOfflineEarnings->GetComponent<UIGetBonusCoins>();
     panel.freeCoins = amount;
     panel.adsCoins = amount + amount;
