@@ -44,7 +44,7 @@ bool ReadPlacement(const std::string& message, CallBackJson& record, int& key) {
         return false;
     }
     if (!engine::TryParseInt(record.param, key)) {
-        Log::Warning("SDK report ignored, param is not a placement: " + Clip(record.param));
+        Log::Warning("SDK report ignored, param is not a placement");
         return false;
     }
     return true;

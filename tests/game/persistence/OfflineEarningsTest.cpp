@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -84,7 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"a negative rate", -5, 600, nullptr, false, 7},
                       Case{"clock set back", 5, -600, nullptr, false, 7},
                       Case{"unreadable quit time: a day", 5, 0, "yesterday", true, 5 * 8640.0},
-                      Case{"no quit time: a day", 5, 0, "", true, 5 * 8640.0}),
+                      Case{"no quit time: a day", 5, 0, "", true, 5 * 8640.0},
+                      Case{"a rate of 2.2e303 for a day: finite", 2.2e303, 2 * 86400, nullptr, true, 2.2e303 * 8640},
+                      Case{"the largest rate: the largest offer whose double is finite", std::numeric_limits<double>::max(), 600,
+                           nullptr, true, std::numeric_limits<double>::max() / 2}),
     [](const ::testing::TestParamInfo<Case>& info) {
         std::string name;
         for (const char* p = info.param.what; *p; ++p)
