@@ -161,6 +161,29 @@ int Import(const ToolFlags& t, const std::string& storeSpec, std::uint64_t seed,
     return 0;
 }
 
+// A look at the save: nothing is written and no file is made, so a running game's save
+// exports too (its last landed state).
+int ExportSave(const std::string& storeSpec) {
+    std::string error;
+    bool damaged = false, missing = false;
+    auto store = Session::ReadStore(storeSpec, error, &damaged, &missing);
+    if (!store && damaged) {
+        std::fprintf(stderr, "zarvello-sim: --export: the save is damaged (%s); it stays as it is, and --reset starts a new game keeping it aside\n",
+                     error.c_str());
+        return 1;
+    }
+    if (!store) {
+        std::fprintf(stderr, "zarvello-sim: --export: %s\n", error.c_str());
+        return 1;
+    }
+    if (store->Entries().empty()) {
+        std::fprintf(stderr, "zarvello-sim: --export: the store holds no save\n");
+        return 1;
+    }
+    std::printf("%s\n", savetext::Export(*store).c_str());
+    return 0;
+}
+
 }  // namespace
 
 int RunTools(const ToolFlags& t, const std::string& store, bool storeGiven, std::uint64_t seed, const std::string& sdkAuto,
@@ -168,13 +191,10 @@ int RunTools(const ToolFlags& t, const std::string& store, bool storeGiven, std:
     try {
         if (!t.bot.empty()) return RunBots(t, store, storeGiven, seed, sdkAuto);
         if (!t.importSave.empty()) return Import(t, store, seed, sdkAuto, dumpFile);
-        Session session({store, seed, sdkAuto, false, false});
-        if (session.store().Entries().empty()) {
-            std::fprintf(stderr, "zarvello-sim: --export: the store holds no save\n");
-            return 1;
-        }
-        std::printf("%s\n", savetext::Export(session.store()).c_str());
-        return 0;
+        return ExportSave(store);
+    } catch (const SaveInUse& e) {
+        std::fprintf(stderr, "zarvello-sim: %s\n", e.what());
+        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zarvello-sim: %s\n", e.what());
         return 2;

@@ -1,6 +1,8 @@
 // A damaged save never blocks a new game: the game offers one, --reset works on any file,
 // and nothing is ever deleted, only moved aside.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -102,11 +104,16 @@ TEST(Recovery, ResetMovesAnyFileAsideAndStartsANewGame) {
          [](const std::string& kept) { EXPECT_EQ(ReadFile(kept), kGarbage); }},
         {"healthy, newest writes still in its log",
          [](const std::string& p) {
-             auto store = platform::SqliteStore::Open(p);
-             store->SetString("Save", "150=0=0=1,");
-             // Kept open past the copy below, so the log is not folded into the file.
-             static std::unique_ptr<platform::SqliteStore> held;
-             held = std::move(store);
+             // Written by a program that died before closing: the write is in the log only.
+             const pid_t child = ::fork();
+             if (child == 0) {
+                 auto store = platform::SqliteStore::Open(p);
+                 store->SetString("Save", "150=0=0=1,");
+                 ::_exit(0);
+             }
+             int status = 0;
+             ::waitpid(child, &status, 0);
+             ASSERT_TRUE(fs::exists(p + "-wal"));
          },
          [](const std::string& kept) {
              auto old = platform::SqliteStore::Open(kept);
