@@ -120,6 +120,7 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
 #ifndef ZV_NO_SQLITE
     if (!storePath_.empty()) {
         // Before anything is moved or opened: one program at a time owns the save.
+        platform::InstallPosixFiles();
         bool held = false;
         lock_ = platform::SqliteStore::Lock(storePath_, &error, &held);
         if (!lock_ && held) throw SaveInUse(error);

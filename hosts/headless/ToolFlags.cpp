@@ -16,6 +16,7 @@
 #include "hosts/headless/Bot.h"
 #include "hosts/headless/Report.h"
 #include "hosts/core/Session.h"
+#include "platform/PortableFiles.h"
 
 namespace host {
 
@@ -135,9 +136,9 @@ int Import(const ToolFlags& t, const std::string& storeSpec, std::uint64_t seed,
     if (storeSpec != "memory" && !session.store().Entries().empty()) {
         std::string backup = path + ".before-import.txt";
         for (int n = 2; std::filesystem::exists(backup); ++n) backup = path + ".before-import-" + std::to_string(n) + ".txt";
-        std::ofstream f(backup, std::ios::binary);
-        f << savetext::Export(session.store()) << "\n";
-        if (!f) {
+        // Whole or not at all: a kill leaves no half a line under the backup's name.
+        std::string why;
+        if (!platform::StoreFiles().WriteWhole(backup, savetext::Export(session.store()) + "\n", why)) {
             std::fprintf(stderr, "zarvello-sim: --import: cannot write the backup %s; the save is unchanged\n", backup.c_str());
             return 2;
         }

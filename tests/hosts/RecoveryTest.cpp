@@ -77,7 +77,8 @@ TEST(Recovery, ADamagedSaveStartsTheGameWithAPanelThatOffersANewGame) {
     EXPECT_EQ(ReadFile(kept[0]), kGarbage);
     // A new game on a healthy file at the old place: the first choice is open.
     EXPECT_TRUE(s.runtime().scene().Find("Canvas/PanelChooseItem")->activeInHierarchy());
-    EXPECT_NE(platform::SqliteStore::Open(path), nullptr);
+    // (A look, since the game holds its save.)
+    EXPECT_NE(platform::SqliteStore::OpenReadOnly(path), nullptr);
 }
 
 TEST(Recovery, TheDamagedSavePanelCanQuit) {
