@@ -13,7 +13,7 @@ cd "$(dirname "$0")/../.."
 bash scripts/deps.sh web
 # Debian's emscripten finds its JavaScript helpers (acorn) through node's path.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-jobs=$(nproc)
+jobs=${ZV_JOBS:-$(nproc)}
 
 native=${1:-}
 if [ -z "$native" ]; then

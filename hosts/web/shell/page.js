@@ -193,13 +193,37 @@
     }],
   };
 
+  // One writer per save across the tabs of a browser: the tab that holds the save's
+  // lock plays on it for as long as it is open; a tab opened beside it says so and does
+  // not start the game, so nothing it would save can overwrite the other's. A reload
+  // finds the lock a moment after its old page let go of it, so the ask is repeated once.
+  function takeSaveLock() {
+    if (query.get('store') === 'memory' || !navigator.locks) return Promise.resolve(true);
+    const ask = () => new Promise((resolve) => {
+      navigator.locks.request('zarvello.save', { ifAvailable: true }, (lock) => {
+        resolve(lock !== null);
+        return lock ? new Promise(() => {}) : undefined;  // held until the page goes
+      });
+    });
+    return ask().then((got) => got || new Promise((r) => setTimeout(r, 600)).then(ask));
+  }
+
+  function saveInUse() {
+    const m = document.getElementById('message');
+    m.textContent = 'Zarvello 已在另一个标签页中运行。为保护存档，此页不会开始游戏：请回到那个标签页，或关闭它后刷新此页。';
+    m.hidden = false;
+    page.saveInUse = true;
+  }
+
   // The page's own font, cut to the game's characters; the game starts once both
   // weights are there, so its first measurements are made with them.
   const faces = [['normal', 'zarvello-sans-regular.woff2'], ['bold', 'zarvello-sans-bold.woff2']].map(
     ([weight, file]) => new FontFace('Zarvello Sans', `url(${file})`, { weight }));
   Promise.all(faces.map((f) => f.load().then(() => document.fonts.add(f))))
     .catch((e) => console.error('zarvello: the font did not load (' + e + '); text falls back to sans-serif'))
-    .then(() => {
+    .then(takeSaveLock)
+    .then((writer) => {
+      if (!writer) return saveInUse();
       const s = document.createElement('script');
       s.src = 'zarvello.js';
       document.body.appendChild(s);
