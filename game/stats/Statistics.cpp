@@ -196,7 +196,7 @@ void Statistics::Update() {
 namespace {
 // The samples due by `now` on a grid of `step` (a long frame may pass several), at most
 // `keep` of them, and the next one due: counted, not stepped, so the loop ends however
-// large the time is.
+// large the time is (play time itself stops at kMaxPlaySeconds).
 void TakeDue(std::deque<double>& samples, double& next, double now, double step, std::size_t keep, double income) {
     if (now < next) return;
     const double due = std::floor((now - next) / step) + 1;
@@ -206,8 +206,6 @@ void TakeDue(std::deque<double>& samples, double& next, double now, double step,
         if (samples.size() > keep) samples.pop_front();
     }
     next = (std::floor(now / step) + 1) * step;
-    // Where a step no longer moves the time, no later sample falls due.
-    if (!(next > now)) next = std::numeric_limits<double>::infinity();
 }
 }  // namespace
 

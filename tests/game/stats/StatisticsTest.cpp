@@ -189,12 +189,20 @@ TEST(Statistics, SamplingEndsForAnyPlayTimeAndAnyFrame) {
         EXPECT_EQ(g.stats->hour.size(), c.hour) << c.name;
         EXPECT_EQ(g.stats->day.size(), c.day) << c.name;
     }
-    // Even a time where a minute no longer moves the clock (set past the loading checks).
+    // Even a time where a minute would no longer move the clock (set past the loading
+    // checks): play time stops at its limit, the samples due fill the hour once, and no
+    // later one falls due.
     auto store = std::make_shared<engine::MemoryStore>();
     Game g(store);
+    g.sm->carArrivalTime->SetEnabled(false);
+    g.car->SetEnabled(false);
     g.stats->playSeconds = 1e300;
+    g.gm->offlineEarningsOneSecond = 5;
+    g.rt.Step(0.5f);
+    EXPECT_EQ(g.stats->playSeconds, Statistics::kMaxPlaySeconds);
+    EXPECT_EQ(g.stats->hour.size(), Statistics::kHourSamples);
+    g.gm->offlineEarningsOneSecond = 9;
     g.rt.Step(0.5f);
     EXPECT_EQ(g.stats->hour.size(), Statistics::kHourSamples);
-    g.rt.Step(0.5f);
-    EXPECT_EQ(g.stats->hour.size(), Statistics::kHourSamples);
+    EXPECT_EQ(g.stats->hour.back(), 5);
 }
