@@ -281,23 +281,29 @@ private:
 
 // ---- the player ----
 
-// Plays until killed (or, with a limit, for `saves` coin changes, then exits 0).
-[[noreturn]] void Play(const std::string& path, int fd, long saves) {
-    engine::Log::ClearSinks();
-    engine::Log::AddSink([](engine::LogLevel, const std::string&) {});
+// The game started on the save at path, through a JournalStore that reports to fd; the
+// clock it runs on.
+std::shared_ptr<engine::FakeClock> StartOnJournal(engine::Runtime& rt, const std::string& path, int fd) {
     std::string error;
     auto sqlite = platform::SqliteStore::Open(path, &error);
     if (!sqlite) {
         std::fprintf(stderr, "child: %s\n", error.c_str());
         ::_exit(3);
     }
-    auto store = std::make_shared<JournalStore>(std::move(sqlite), fd);
     auto clock = std::make_shared<engine::FakeClock>(engine::DateTime::FromCivil(2026, 12, 23, 10));
-    engine::Runtime rt;
-    rt.SetStore(store);
+    rt.SetStore(std::make_shared<JournalStore>(std::move(sqlite), fd));
     rt.SetClock(clock);
     scene::BuildGameScene(rt);
     rt.Boot();
+    return clock;
+}
+
+// Plays until killed (or, with a limit, for `saves` coin changes, then exits 0).
+[[noreturn]] void Play(const std::string& path, int fd, long saves) {
+    engine::Log::ClearSinks();
+    engine::Log::AddSink([](engine::LogLevel, const std::string&) {});
+    engine::Runtime rt;
+    auto clock = StartOnJournal(rt, path, fd);
     if (::write(fd, "R\n", 2) != 2) ::_exit(4);
     for (long frame = 0, done = 0;; ++frame) {
         clock->Advance(1.f / 60);
@@ -497,16 +503,11 @@ std::string ReadDigest(const std::string& path, std::string& error) {
     return store ? Digest(*store) : "";
 }
 
-std::string DigestOfLine(const std::string& line, const engine::Store* backupOf) {
+// The state a store holds after importing the line.
+std::string DigestOfLine(const std::string& line) {
     engine::MemoryStore s;
-    if (backupOf)
-        for (const engine::StoreEntry& e : backupOf->Entries()) std::visit([&](const auto& v) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::int32_t>) s.SetInt(e.key, v);
-                else if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>) s.SetFloat(e.key, v);
-                else s.SetString(e.key, v);
-            }, e.value);
     std::string error;
-    savetext::Import(s, line, error, nullptr, backupOf != nullptr);
+    savetext::Import(s, line, error);
     return Digest(s);
 }
 
@@ -527,16 +528,8 @@ std::string DigestOfLine(const std::string& line, const engine::Store* backupOf)
         ::_exit(host::RunTools(t, path, true, 1, "complete", "") == 0 ? 0 : 6);
     }
     // The paste: the game plays on its save, then the player pastes the line and confirms.
-    std::string error;
-    auto sqlite = platform::SqliteStore::Open(path, &error);
-    if (!sqlite) ::_exit(3);
-    auto store = std::make_shared<JournalStore>(std::move(sqlite), fd);
-    auto clock = std::make_shared<engine::FakeClock>(engine::DateTime::FromCivil(2026, 12, 23, 10));
     engine::Runtime rt;
-    rt.SetStore(store);
-    rt.SetClock(clock);
-    scene::BuildGameScene(rt);
-    rt.Boot();
+    StartOnJournal(rt, path, fd);
     for (int i = 0; i < 3; ++i) rt.Step(1.f / 60);
     engine::GameObject* panel = rt.scene().Find("Canvas/PanelStats");
     SaveTransfer* transfer = panel ? panel->GetComponent<SaveTransfer>() : nullptr;
@@ -577,7 +570,7 @@ std::string OperateAndCheck(Operation op, bool hot, const std::string& path, con
     // and the save the operation was landing.
     std::vector<std::string> allowed = {before};
     if (op == Operation::Reset) allowed.push_back(Digest(engine::MemoryStore()));
-    if (op == Operation::Import) allowed.push_back(DigestOfLine(line, nullptr));
+    if (op == Operation::Import) allowed.push_back(DigestOfLine(line));
     if (op == Operation::Paste) {
         if (!j.landed.empty()) allowed.push_back(j.landed);
         if (!j.landing.empty()) allowed.push_back(j.landing);
@@ -606,7 +599,7 @@ std::string OperateAndCheck(Operation op, bool hot, const std::string& path, con
     if (op == Operation::Import && fs::exists(path + ".before-import.txt")) {
         std::ifstream in(path + ".before-import.txt", std::ios::binary);
         const std::string backup((std::istreambuf_iterator<char>(in)), {});
-        if (DigestOfLine(backup, nullptr) != before) return "the import's backup is not the old save";
+        if (DigestOfLine(backup) != before) return "the import's backup is not the old save";
     }
     // And it loads into a game that plays on.
     const std::string found = ReadDigest(path, error);
