@@ -367,6 +367,8 @@ std::optional<std::vector<engine::StoreEntry>> Decode(const std::string& input, 
                 e.value = value.get<std::string>();
             }
             if (auto why = CheckEntry(e); why && as(Fault::OutOfRange)) return fail(*why);
+            // A line never brings a backup in: the one kept is the save it replaces.
+            if (e.key == kBackupKey) continue;
             entries.push_back(std::move(e));
             if (entries.size() > kMaxKeys && as(Fault::OutOfRange)) return fail("the line holds more keys than a save has");
         }

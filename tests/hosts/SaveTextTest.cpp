@@ -336,4 +336,9 @@ TEST(SaveText, AnImportKeepsTheReplacedSaveAsABackupThatNoExportCarries) {
     engine::MemoryStore fresh;
     ASSERT_TRUE(savetext::Import(fresh, LineOf(crafted), error)) << error;
     EXPECT_FALSE(fresh.HasKey(savetext::kBackupKey));
+    // A line of nothing but a backup holds no save.
+    savetext::Fault fault = savetext::Fault::None;
+    EXPECT_FALSE(savetext::Import(fresh, LineOf({{savetext::kBackupKey, engine::StoreType::String, std::string("x")}}), error,
+                                  &fault));
+    EXPECT_EQ(fault, savetext::Fault::NotASave) << error;
 }
