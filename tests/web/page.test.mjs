@@ -159,6 +159,7 @@ test('a second tab on the same save says the game runs elsewhere and writes noth
   // The first tab goes on saving: its save is the one in the item.
   await tap(first, `${WELCOME}/Start`);
   await tap(first, `${CHOICE}/Body/Next`);
+  await tap(first, `${CHOICE}/Body/Next`);
   await tap(first, `${CHOICE}/Body/Done`);
   const saved = JSON.parse(await first.evaluate(() => localStorage.getItem('zarvello.save')));
   assert.ok(saved.entries.Save, 'the first tab saved');
