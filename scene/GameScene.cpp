@@ -70,11 +70,12 @@ void BuildGameScene(engine::Runtime& rt) {
     BuildTower(b);
     BuildHud(b);
     BuildBoosterBar(b);
-    BuildPickups(b);
     BuildPanels(b);
     BuildShellPanels(b);
     AddStatisticsEntry(b);
     BuildBoosterPanels(b);
+    // Above every panel: a panel opened during a flight must not hide it.
+    BuildPickups(b);
     BuildSaveFailureNotice(b);
     BuildTemplates(b);
     WireUpgrades(b);

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/NumberText.h"
+#include "game/shell/ShellConfig.h"
 #include "game/stats/Statistics.h"
 
 namespace savetext {
@@ -284,11 +285,13 @@ std::uint32_t Crc32(const std::vector<std::uint8_t>& bytes) {
     return ~crc;
 }
 
+bool InstallationKey(const std::string& key) { return key == kBackupKey || key == ShellConfig::kTestPanelCodeKey; }
+
 std::string Export(const engine::Store& store) {
     // Keys by type: {"i": {...}, "f": {...}, "s": {...}}, as MessagePack.
     json ints = json::object(), floats = json::object(), texts = json::object();
     for (const engine::StoreEntry& e : store.Entries()) {
-        if (e.key == kBackupKey) continue;
+        if (InstallationKey(e.key)) continue;
         switch (e.type) {
             case engine::StoreType::Int: ints[e.key] = std::get<std::int32_t>(e.value); break;
             case engine::StoreType::Float: floats[e.key] = std::get<float>(e.value); break;
@@ -367,8 +370,9 @@ std::optional<std::vector<engine::StoreEntry>> Decode(const std::string& input, 
                 e.value = value.get<std::string>();
             }
             if (auto why = CheckEntry(e); why && as(Fault::OutOfRange)) return fail(*why);
-            // A line never brings a backup in: the one kept is the save it replaces.
-            if (e.key == kBackupKey) continue;
+            // A line never brings the installation's own keys in (the backup kept is the
+            // save it replaces, the test panel's code stays the installation's).
+            if (InstallationKey(e.key)) continue;
             entries.push_back(std::move(e));
             if (entries.size() > kMaxKeys && as(Fault::OutOfRange)) return fail("the line holds more keys than a save has");
         }
@@ -389,11 +393,16 @@ bool Import(engine::Store& store, const std::string& line, std::string& error, F
         return false;
     }
     const std::string backup = keepBackup ? Export(store) : std::string();
+    std::vector<engine::StoreEntry> kept;
+    for (const engine::StoreEntry& e : store.Entries())
+        if (InstallationKey(e.key) && e.key != kBackupKey) kept.push_back(e);
+    entries->erase(std::remove_if(entries->begin(), entries->end(), [](const engine::StoreEntry& e) { return InstallationKey(e.key); }),
+                   entries->end());
+    entries->insert(entries->end(), kept.begin(), kept.end());
     engine::StoreTransaction transaction(store);
     store.DeleteAll();
     if (keepBackup) store.SetString(kBackupKey, backup);
     for (const engine::StoreEntry& e : *entries) {
-        if (e.key == kBackupKey) continue;
         switch (e.type) {
             case engine::StoreType::Int: store.SetInt(e.key, std::get<std::int32_t>(e.value)); break;
             case engine::StoreType::Float: store.SetFloat(e.key, std::get<float>(e.value)); break;
