@@ -175,6 +175,18 @@ TEST(OfflineEarningsPanel, AnOfferLeftOpenGrowsByTheNextAbsence) {
     EXPECT_DOUBLE_EQ(g.offline->freeCoins, 300);
 }
 
+// Offers of the largest rate left open add up to the largest offer whose double is still
+// a number, never to Infinity.
+TEST(OfflineEarningsPanel, OffersLeftOpenStayFiniteAtTheLargestRate) {
+    Away g(std::numeric_limits<double>::max());
+    g.Run(0.1f);
+    for (int i = 0; i < 3; ++i) g.Absence(2 * 86400.0);
+    ASSERT_TRUE(g.panel()->activeSelf());
+    EXPECT_EQ(g.offline->freeCoins, std::numeric_limits<double>::max() / 2);
+    EXPECT_EQ(g.offline->adsCoins, std::numeric_limits<double>::max());
+    EXPECT_EQ(g.offline->adsButton->text.find("Infinity"), std::string::npos) << g.offline->adsButton->text;
+}
+
 // The video's double is the one offered at the press: an absence while the video plays
 // (a device pauses the game for it) makes a new offer on the panel, which is paid apart.
 TEST(OfflineEarningsPanel, TheVideoPaysTheDoubleOfferedAtThePressAndANewOfferStaysOpen) {
