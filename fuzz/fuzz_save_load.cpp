@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,17 @@
 #include "scene/GameScene.h"
 
 namespace {
+
+#ifdef ZV_PLANT_ROUTINE_FAULT
+// The invariants' own test: a routine that fails a few frames in, which must stop the run.
+struct PlantedFault : engine::Component {
+    void Start() override { StartCoroutine(Fail()); }
+    engine::Routine Fail() {
+        co_await engine::WaitForSeconds{0.05f};
+        throw std::runtime_error("planted");
+    }
+};
+#endif
 
 // Built scenes, not started: the first start and two restarts of an input.
 constexpr std::size_t kPrepared = 3;
@@ -84,6 +96,9 @@ struct Game {
             extra.push_back(pool.Build());
             rt = extra.back().get();
         }
+#ifdef ZV_PLANT_ROUTINE_FAULT
+        rt->scene().Create("Planted")->AddComponent<PlantedFault>();
+#endif
         rt->Boot();
     }
     void Frames(int n) {

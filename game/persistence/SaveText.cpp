@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/NumberText.h"
+#include "game/persistence/StoreKeys.h"
 #include "game/shell/ShellConfig.h"
 #include "game/stats/Statistics.h"
 
@@ -183,35 +184,35 @@ struct Rule {
 };
 
 const Rule kRules[] = {
-    {"Save", engine::StoreType::String, [](const std::string& k, const engine::StoreValue& v) { return CheckRecord(k, std::get<std::string>(v)); }},
-    {"QuitTime", engine::StoreType::String,
+    {storekeys::kSave, engine::StoreType::String, [](const std::string& k, const engine::StoreValue& v) { return CheckRecord(k, std::get<std::string>(v)); }},
+    {storekeys::kQuitTime, engine::StoreType::String,
      [](const std::string& k, const engine::StoreValue& v) -> std::optional<std::string> {
          const auto& t = std::get<std::string>(v);
          std::int64_t ticks = 0;
          if (t.empty() || engine::TryParseInt64(t, ticks)) return std::nullopt;
          return Bad(k, "is not a moment");
      }},
-    {"OfflineEarningsOneSecond", engine::StoreType::String,
+    {storekeys::kOfflineEarningsOneSecond, engine::StoreType::String,
      [](const std::string& k, const engine::StoreValue& v) -> std::optional<std::string> {
          const auto& t = std::get<std::string>(v);
          return t.empty() || Amount(t) ? std::nullopt : Bad(k, "is not an amount");
      }},
-    {"Exp", engine::StoreType::String,
+    {storekeys::kExp, engine::StoreType::String,
      [](const std::string& k, const engine::StoreValue& v) -> std::optional<std::string> {
          const auto& t = std::get<std::string>(v);
          return t.empty() || Amount(t) ? std::nullopt : Bad(k, "is not an amount");
      }},
-    {"Products", engine::StoreType::String, [](const std::string& k, const engine::StoreValue& v) { return CheckList(k, std::get<std::string>(v), kProducts); }},
-    {"Workers", engine::StoreType::String, [](const std::string& k, const engine::StoreValue& v) { return CheckList(k, std::get<std::string>(v), kWorkers); }},
-    {"Walls", engine::StoreType::String, [](const std::string& k, const engine::StoreValue& v) { return CheckList(k, std::get<std::string>(v), kWalls); }},
-    {"Lvl", engine::StoreType::Int, [](const std::string& k, const engine::StoreValue& v) { return IntIn(k, std::get<std::int32_t>(v), 0, kMaxLevel, "a level between 1 and 1000"); }},
-    {"TutorialStep", engine::StoreType::Int, [](const std::string& k, const engine::StoreValue& v) { return IntIn(k, std::get<std::int32_t>(v), 0, kTutorialSteps, "a tutorial step"); }},
-    {"PendingFloor", engine::StoreType::Int, [](const std::string& k, const engine::StoreValue& v) { return IntIn(k, std::get<std::int32_t>(v), 0, static_cast<std::int32_t>(kMaxFloors) - 1, "a floor"); }},
-    {"RatePressed", engine::StoreType::Int, [](const std::string& k, const engine::StoreValue& v) { return IntIn(k, std::get<std::int32_t>(v), 0, 1, "0 or 1"); }},
-    {"MusicOn", engine::StoreType::Int, [](const std::string& k, const engine::StoreValue& v) { return IntIn(k, std::get<std::int32_t>(v), 0, 1, "0 or 1"); }},
-    {"SoundOn", engine::StoreType::Int, [](const std::string& k, const engine::StoreValue& v) { return IntIn(k, std::get<std::int32_t>(v), 0, 1, "0 or 1"); }},
-    {"11", engine::StoreType::Int, [](const std::string& k, const engine::StoreValue& v) { return IntIn(k, std::get<std::int32_t>(v), 0, 1, "0 or 1"); }},
-    {"Version", engine::StoreType::Float, [](const std::string&, const engine::StoreValue&) -> std::optional<std::string> { return std::nullopt; }},
+    {storekeys::kProducts, engine::StoreType::String, [](const std::string& k, const engine::StoreValue& v) { return CheckList(k, std::get<std::string>(v), kProducts); }},
+    {storekeys::kWorkers, engine::StoreType::String, [](const std::string& k, const engine::StoreValue& v) { return CheckList(k, std::get<std::string>(v), kWorkers); }},
+    {storekeys::kWalls, engine::StoreType::String, [](const std::string& k, const engine::StoreValue& v) { return CheckList(k, std::get<std::string>(v), kWalls); }},
+    {storekeys::kLvl, engine::StoreType::Int, [](const std::string& k, const engine::StoreValue& v) { return IntIn(k, std::get<std::int32_t>(v), 0, kMaxLevel, "a level between 1 and 1000"); }},
+    {storekeys::kTutorialStep, engine::StoreType::Int, [](const std::string& k, const engine::StoreValue& v) { return IntIn(k, std::get<std::int32_t>(v), 0, kTutorialSteps, "a tutorial step"); }},
+    {storekeys::kPendingFloor, engine::StoreType::Int, [](const std::string& k, const engine::StoreValue& v) { return IntIn(k, std::get<std::int32_t>(v), 0, static_cast<std::int32_t>(kMaxFloors) - 1, "a floor"); }},
+    {storekeys::kRatePressed, engine::StoreType::Int, [](const std::string& k, const engine::StoreValue& v) { return IntIn(k, std::get<std::int32_t>(v), 0, 1, "0 or 1"); }},
+    {storekeys::kMusicOn, engine::StoreType::Int, [](const std::string& k, const engine::StoreValue& v) { return IntIn(k, std::get<std::int32_t>(v), 0, 1, "0 or 1"); }},
+    {storekeys::kSoundOn, engine::StoreType::Int, [](const std::string& k, const engine::StoreValue& v) { return IntIn(k, std::get<std::int32_t>(v), 0, 1, "0 or 1"); }},
+    {storekeys::kFirstWingedBox, engine::StoreType::Int, [](const std::string& k, const engine::StoreValue& v) { return IntIn(k, std::get<std::int32_t>(v), 0, 1, "0 or 1"); }},
+    {storekeys::kVersion, engine::StoreType::Float, [](const std::string&, const engine::StoreValue&) -> std::optional<std::string> { return std::nullopt; }},
 };
 
 const char* TypeName(engine::StoreType t) {

@@ -206,3 +206,22 @@ TEST(Statistics, SamplingEndsForAnyPlayTimeAndAnyFrame) {
     EXPECT_EQ(g.stats->hour.size(), Statistics::kHourSamples);
     EXPECT_EQ(g.stats->hour.back(), 5);
 }
+
+// The statistics belong to the runtime whose game made them: a second game in the same
+// process (a restart, another test) neither sees nor counts into the first one's.
+TEST(Statistics, EachRuntimeCountsIntoItsOwn) {
+    Game first(std::make_shared<engine::MemoryStore>());
+    Statistics::BoxMade();
+    EXPECT_EQ(first.stats->boxesMade, 1);
+    {
+        MiniGame second;
+        second.Boot();
+        EXPECT_EQ(Statistics::S.get(), nullptr);
+        Statistics::BoxMade();  // nothing lives here to count it
+        Income::I->ChangeCoins(40);
+    }
+    first.rt.MakeCurrent();
+    EXPECT_EQ(Statistics::S.get(), first.stats);
+    EXPECT_EQ(first.stats->boxesMade, 1);
+    EXPECT_EQ(first.stats->coinsEarned, 0);
+}
