@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Clipboard.h"
 #include "engine/Clock.h"
 #include "engine/FileSystem.h"
 #include "engine/Guard.h"
@@ -534,7 +535,7 @@ std::string DigestOfLine(const std::string& line) {
     engine::GameObject* panel = rt.scene().Find("Canvas/PanelStats");
     SaveTransfer* transfer = panel ? panel->GetComponent<SaveTransfer>() : nullptr;
     if (!transfer) ::_exit(7);
-    SaveTransfer::ownClipboard = line;
+    rt.clipboard().SetText(line);
     transfer->Paste();
     transfer->Confirm();
     ::_exit(rt.restartRequested ? 0 : 8);
