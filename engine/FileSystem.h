@@ -4,6 +4,12 @@
 
 namespace engine {
 
+// Held while it lives: a store's one-writer lock.
+class FileLock {
+public:
+    virtual ~FileLock() = default;
+};
+
 // What a file-backed store needs from the operating system. The engine holds only this
 // face, so it includes no system header; each host supplies the real one (POSIX for the
 // desktop and the headless runner), and a host without files (the browser) needs none.
@@ -23,6 +29,18 @@ public:
     // Once the file has opened as a healthy database: owner-only modes for it and its
     // side files.
     virtual void RestrictToOwner(const std::string& path) = 0;
+    // Makes this program the one writer of the store at path while the lock lives (a
+    // lock file beside it, path + ".lock", which stays), whatever is at path. Missing
+    // folders are created as PrepareStoreFile creates them. Null with the reason
+    // otherwise; `held` tells that another program holds the lock.
+    virtual std::unique_ptr<FileLock> LockStore(const std::string& path, std::string& error, bool& held) = 0;
+
+    // The file calls that move a store aside. Each is one step a kill can stop between.
+    // Renames a file; never over an existing one.
+    virtual bool Rename(const std::string& from, const std::string& to, std::string& error) = 0;
+    // Writes the whole file: a reader finds the old file or all of the new one.
+    virtual bool WriteWhole(const std::string& path, const std::string& text, std::string& error) = 0;
+    virtual bool Remove(const std::string& path, std::string& error) = 0;
 };
 
 // The host's file system; null until a host sets one.

@@ -49,6 +49,40 @@ void PortableFiles::RestrictToOwner(const std::string& path) {
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, ec);
 }
 
+std::unique_ptr<engine::FileLock> PortableFiles::LockStore(const std::string& path, std::string& error, bool& held) {
+    held = false;
+    (void)path, (void)error;
+    return std::make_unique<engine::FileLock>();
+}
+
+bool PortableFiles::Rename(const std::string& from, const std::string& to, std::string& error) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(to, ec))) return Refuse(error, "'" + to + "' exists already");
+    fs::rename(from, to, ec);
+    if (ec) return Refuse(error, "cannot rename '" + from + "': " + ec.message());
+    return true;
+}
+
+bool PortableFiles::WriteWhole(const std::string& path, const std::string& text, std::string& error) {
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) return Refuse(error, "cannot write '" + temporary + "'");
+    }
+    std::error_code ec;
+    fs::rename(temporary, path, ec);
+    if (ec) return Refuse(error, "cannot write '" + path + "': " + ec.message());
+    return true;
+}
+
+bool PortableFiles::Remove(const std::string& path, std::string& error) {
+    std::error_code ec;
+    fs::remove(path, ec);
+    if (ec) return Refuse(error, "cannot remove '" + path + "': " + ec.message());
+    return true;
+}
+
 engine::FileSystem& StoreFiles() {
     if (engine::FileSystem* host = engine::Files()) return *host;
     static PortableFiles portable;

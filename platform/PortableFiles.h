@@ -14,6 +14,11 @@ public:
     std::string DataDir(const std::string& appFolder) const override;
     bool PrepareStoreFile(const std::string& path, std::string& error) override;
     void RestrictToOwner(const std::string& path) override;
+    // The standard library has no file locks: the lock only checks the path.
+    std::unique_ptr<engine::FileLock> LockStore(const std::string& path, std::string& error, bool& held) override;
+    bool Rename(const std::string& from, const std::string& to, std::string& error) override;
+    bool WriteWhole(const std::string& path, const std::string& text, std::string& error) override;
+    bool Remove(const std::string& path, std::string& error) override;
 };
 
 // The file system a store opens its file through: the host's, else the portable one.

@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -48,23 +50,9 @@ bool MakeParentFolders(const std::string& path, std::string& error) {
     return true;
 }
 
-}  // namespace
-
-std::string PosixFiles::DataDir(const std::string& appFolder) const {
-    // The environment as everywhere, then the home the password database knows.
-    const std::string fromEnvironment = PortableFiles().DataDir(appFolder);
-    if (fromEnvironment != appFolder) return fromEnvironment;
-    struct passwd pw {};
-    struct passwd* found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(::getuid(), &pw, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir)
-        return std::string(found->pw_dir) + "/.local/share/" + appFolder;
-    return appFolder;
-}
-
-bool PosixFiles::PrepareStoreFile(const std::string& path, std::string& error) {
-    if (!MakeParentFolders(path, error)) return false;
-    struct stat st {};
+// The checks of an existing store path and of its folder; true for an absent file.
+bool CheckStorePath(const std::string& path, std::string& error, struct stat& st) {
+    st = {};
     if (::lstat(path.c_str(), &st) == 0) {
         if (S_ISLNK(st.st_mode)) {
             error = "'" + path + "' is a symbolic link; the store must be a plain file";
@@ -92,6 +80,36 @@ bool PosixFiles::PrepareStoreFile(const std::string& path, std::string& error) {
         error = SysError("cannot write in the folder", folder);
         return false;
     }
+    return true;
+}
+
+class PosixLock final : public engine::FileLock {
+public:
+    explicit PosixLock(int fd) : fd_(fd) {}
+    ~PosixLock() override { ::close(fd_); }  // closing releases the lock
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+std::string PosixFiles::DataDir(const std::string& appFolder) const {
+    // The environment as everywhere, then the home the password database knows.
+    const std::string fromEnvironment = PortableFiles().DataDir(appFolder);
+    if (fromEnvironment != appFolder) return fromEnvironment;
+    struct passwd pw {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(::getuid(), &pw, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir)
+        return std::string(found->pw_dir) + "/.local/share/" + appFolder;
+    return appFolder;
+}
+
+bool PosixFiles::PrepareStoreFile(const std::string& path, std::string& error) {
+    if (!MakeParentFolders(path, error)) return false;
+    struct stat st {};
+    if (!CheckStorePath(path, error, st)) return false;
     if (st.st_mode == 0) {
         // Owner-only from its first moment (the database would use 0644).
         int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
@@ -100,6 +118,97 @@ bool PosixFiles::PrepareStoreFile(const std::string& path, std::string& error) {
             return false;
         }
         if (fd >= 0) ::close(fd);
+    }
+    return true;
+}
+
+std::unique_ptr<engine::FileLock> PosixFiles::LockStore(const std::string& path, std::string& error, bool& held) {
+    held = false;
+    // Whatever is at path (a reset moves even a link or a folder's worth of damage aside):
+    // only the folder must take the lock file.
+    if (!MakeParentFolders(path, error)) return nullptr;
+    const std::string folder = ParentOf(path);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        error = SysError("cannot write in the folder", folder);
+        return nullptr;
+    }
+    const std::string lockPath = path + ".lock";
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd < 0) {
+        // A save that is not ours to write says so before its lock file does.
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !CheckStorePath(path, error, st)) return nullptr;
+        error = SysError("cannot open the lock file", lockPath);
+        return nullptr;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool busy = errno == EWOULDBLOCK;
+        char text[32] = {};
+        const ssize_t n = busy ? ::pread(fd, text, sizeof text - 1, 0) : -1;
+        ::close(fd);
+        if (!busy) {
+            error = SysError("cannot lock", lockPath);
+            return nullptr;
+        }
+        held = true;
+        const long pid = n > 0 ? std::strtol(text, nullptr, 10) : 0;
+        error = "'" + path + "' is in use by another running game" +
+                (pid > 0 ? " (process " + std::to_string(pid) + ")" : std::string()) + "; close it first";
+        return nullptr;
+    }
+    // Who holds it, for the message the next one gets.
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) < 0) {
+        // The lock holds without the note.
+    }
+    return std::make_unique<PosixLock>(fd);
+}
+
+bool PosixFiles::Rename(const std::string& from, const std::string& to, std::string& error) {
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) {
+        error = "'" + to + "' exists already";
+        return false;
+    }
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        error = SysError("cannot rename", from);
+        return false;
+    }
+    return true;
+}
+
+bool PosixFiles::WriteWhole(const std::string& path, const std::string& text, std::string& error) {
+    // Written beside it under another name, then renamed over it in one step.
+    const std::string temporary = path + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd < 0) {
+        error = SysError("cannot create", temporary);
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = SysError("cannot write", temporary);
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = SysError("cannot write", path);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool PosixFiles::Remove(const std::string& path, std::string& error) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        error = SysError("cannot remove", path);
+        return false;
     }
     return true;
 }

@@ -14,6 +14,11 @@ public:
     std::string DataDir(const std::string& appFolder) const override;
     bool PrepareStoreFile(const std::string& path, std::string& error) override;
     void RestrictToOwner(const std::string& path) override;
+    // An advisory lock (flock) on path + ".lock", which holds the holder's process id.
+    std::unique_ptr<engine::FileLock> LockStore(const std::string& path, std::string& error, bool& held) override;
+    bool Rename(const std::string& from, const std::string& to, std::string& error) override;
+    bool WriteWhole(const std::string& path, const std::string& text, std::string& error) override;
+    bool Remove(const std::string& path, std::string& error) override;
 };
 
 // Makes PosixFiles the engine's file system (once) and lets a file-size limit fail a

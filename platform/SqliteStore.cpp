@@ -4,7 +4,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
@@ -86,9 +90,123 @@ bool IsDamage(int rc) {
 }
 }  // namespace
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::string* error, bool* damaged) {
+namespace {
+
+constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+// PRAGMA quick_check; empty when the file is a healthy database, else why.
+std::string Check(sqlite3* db, bool& damage) {
+    damage = false;
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(check);
+    if (rc != SQLITE_ROW) {
+        const std::string why = Describe(db);
+        sqlite3_finalize(check);
+        damage = IsDamage(rc);
+        return why.empty() ? "cannot be read" : why;
+    }
+    const char* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+    std::string result = verdict ? verdict : "";
+    sqlite3_finalize(check);
+    if (result == "ok") return "";
+    // The report lists every bad page; a line or two says enough.
+    for (char& ch : result)
+        if (ch == '\n') ch = ' ';
+    if (result.size() > 200) result = result.substr(0, 200) + "...";
+    damage = true;
+    return "damaged database: " + result;
+}
+
+}  // namespace
+
+std::shared_ptr<engine::FileLock> SqliteStore::Lock(const std::string& path, std::string* error, bool* held) {
+    std::string why;
+    bool busy = false;
+    std::shared_ptr<engine::FileLock> lock = StoreFiles().LockStore(path, why, busy);
+    if (held) *held = busy;
+    if (!lock && error) *error = "cannot open store '" + path + "': " + why;
+    return lock;
+}
+
+std::string SqliteStore::FinishMoveAside(const std::string& path) {
+    engine::FileSystem& files = StoreFiles();
+    const std::string note = path + ".moving";
+    std::string done, why;
+    files.Remove(note + ".tmp", why);  // a note that never got written
+    if (Exists(note)) {
+        std::ifstream in(note, std::ios::binary);
+        std::string aside((std::istreambuf_iterator<char>(in)), {});
+        // The main file still here: the move had not begun.
+        if (!aside.empty() && !Exists(path)) {
+            for (const char* suffix : kSideFiles) {
+                if (!Exists(path + suffix) || Exists(aside + suffix)) continue;
+                if (!files.Rename(path + suffix, aside + suffix, why)) return "cannot complete moving '" + path + "' aside: " + why;
+                done += (done.empty() ? "" : ", ") + path + suffix + " to " + aside + suffix;
+            }
+        }
+        if (!files.Remove(note, why)) return "cannot complete moving '" + path + "' aside: " + why;
+        if (!done.empty()) done = "completed moving a save aside: " + done;
+    }
+    if (Exists(path)) return done;
+    // A log with no file of its own must never meet a new one.
+    for (const char* suffix : kSideFiles) {
+        if (!Exists(path + suffix)) continue;
+        std::string to = path + ".orphaned" + suffix;
+        for (int n = 2; Exists(to); ++n) to = path + ".orphaned-" + std::to_string(n) + suffix;
+        if (files.Rename(path + suffix, to, why)) done += (done.empty() ? "" : "; ") + std::string("kept a side file without its save as ") + to;
+    }
+    return done;
+}
+
+bool SqliteStore::MoveAside(const std::string& path, const std::string& aside, std::string& error) {
+    engine::FileSystem& files = StoreFiles();
+    if (const std::string done = FinishMoveAside(path); !done.empty()) Log::Warning(done);
+    if (!Exists(path)) return true;
+    std::error_code ec;
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(path, ec))) {
+        error = "'" + path + "' is a folder, not a save";
+        return false;
+    }
+    const std::string note = path + ".moving";
+    std::string why;
+    auto fail = [&] {
+        error = "cannot move '" + path + "' aside to '" + aside + "': " + why;
+        return false;
+    };
+    if (!files.WriteWhole(note, aside, why)) return fail();
+    if (!files.Rename(path, aside, why)) {
+        std::string ignored;
+        files.Remove(note, ignored);
+        return fail();
+    }
+    std::vector<const char*> moved;
+    for (const char* suffix : kSideFiles) {
+        if (!Exists(path + suffix)) continue;
+        if (!files.Rename(path + suffix, aside + suffix, why)) {
+            // Back as it was: the side files, then the main file, then the note.
+            std::string ignored;
+            for (const char* back : moved) files.Rename(aside + back, path + back, ignored);
+            files.Rename(aside, path, ignored);
+            files.Remove(note, ignored);
+            return fail();
+        }
+        moved.push_back(suffix);
+    }
+    if (!files.Remove(note, why)) Log::Warning("moved '" + path + "' aside, but the note stays: " + why);
+    return true;
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::string* error, bool* damaged,
+                                               std::shared_ptr<engine::FileLock> lock, bool* held) {
     std::string why;
     if (damaged) *damaged = false;
+    if (held) *held = false;
     auto fail = [&](const std::string& detail, bool damage = false) -> std::unique_ptr<SqliteStore> {
         if (error) *error = "cannot open store '" + path + "': " + detail;
         if (damaged) *damaged = damage;
@@ -96,6 +214,13 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
     };
     if (path.empty()) return fail("empty path");
     engine::FileSystem& files = StoreFiles();
+    if (!lock) {
+        bool busy = false;
+        lock = files.LockStore(path, why, busy);
+        if (held) *held = busy;
+        if (!lock) return fail(why);
+    }
+    if (const std::string done = FinishMoveAside(path); !done.empty()) Log::Warning(done);
     if (!files.PrepareStoreFile(path, why)) return fail(why);
 
     sqlite3* db = nullptr;
@@ -106,30 +231,15 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
         sqlite3_close_v2(db);
         return fail(why);
     }
-    std::unique_ptr<SqliteStore> store(new SqliteStore(path, db));
+    std::unique_ptr<SqliteStore> store(new SqliteStore(path, db, std::move(lock)));
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 5000);
 
     // The health check reads only, so a damaged file is reported before the
     // journal switch or the schema below would write into it.
-    sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(check);
-    if (rc != SQLITE_ROW) {
-        why = Describe(db);
-        sqlite3_finalize(check);
-        return fail(why, IsDamage(rc));
-    }
-    const char* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-    std::string result = verdict ? verdict : "";
-    sqlite3_finalize(check);
-    if (result != "ok") {
-        // The report lists every bad page; a line or two says enough.
-        for (char& ch : result)
-            if (ch == '\n') ch = ' ';
-        if (result.size() > 200) result = result.substr(0, 200) + "...";
-        return fail("damaged database: " + result, true);
-    }
+    bool damage = false;
+    why = Check(db, damage);
+    if (!why.empty()) return fail(why, damage);
 
     // With the write-ahead log, NORMAL keeps every commit whole when the process dies;
     // only a power cut can drop the last few saves, and never corrupts the file. The game
@@ -144,12 +254,63 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
     return store;
 }
 
-SqliteStore::SqliteStore(std::string path, sqlite3* db)
-    : path_(std::move(path)), db_(db), st_(std::make_unique<Statements>()) {}
+std::unique_ptr<SqliteStore> SqliteStore::OpenReadOnly(const std::string& path, std::string* error, bool* damaged,
+                                                       bool* missing) {
+    if (damaged) *damaged = false;
+    if (missing) *missing = false;
+    auto fail = [&](const std::string& detail, bool damage = false) -> std::unique_ptr<SqliteStore> {
+        if (error) *error = "cannot read store '" + path + "': " + detail;
+        if (damaged) *damaged = damage;
+        return nullptr;
+    };
+    std::error_code ec;
+    const auto st = std::filesystem::symlink_status(path, ec);
+    if (!std::filesystem::exists(st)) {
+        if (missing) *missing = true;
+        return fail("there is no save there");
+    }
+    if (!std::filesystem::is_regular_file(st)) return fail("it is not a plain file");
+    // A reader makes the log and its index when they are missing; they go again when it
+    // is done, unless a game holds the save (they are then the game's). The lock is only
+    // tried where a game left its lock file: a look creates nothing.
+    std::vector<std::string> absent;
+    for (const char* suffix : kSideFiles)
+        if (!Exists(path + suffix)) absent.push_back(path + suffix);
+    std::shared_ptr<engine::FileLock> lock;
+    if (Exists(path + ".lock")) {
+        std::string why;
+        bool busy = false;
+        lock = StoreFiles().LockStore(path, why, busy);
+        if (!lock) absent.clear();
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        return fail(why);
+    }
+    std::unique_ptr<SqliteStore> store(new SqliteStore(path, db, std::move(lock)));
+    store->cleanUp_ = std::move(absent);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    bool damage = false;
+    if (const std::string why = Check(db, damage); !why.empty()) return fail(why, damage);
+    // A file the game never wrote into reads as an empty store.
+    if (!store->st_->Prepare(db)) store->st_.reset();
+    return store;
+}
+
+SqliteStore::SqliteStore(std::string path, sqlite3* db, std::shared_ptr<engine::FileLock> lock)
+    : path_(std::move(path)), lock_(std::move(lock)), db_(db), st_(std::make_unique<Statements>()) {}
 
 SqliteStore::~SqliteStore() {
     st_.reset();           // statements first, then the connection;
     sqlite3_close_v2(db_); // an open transaction is rolled back by the close
+    for (const std::string& side : cleanUp_) {
+        std::error_code ec;
+        std::filesystem::remove(side, ec);
+    }
 }
 
 std::string SqliteStore::Why() const { return Describe(db_); }

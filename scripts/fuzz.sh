@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(save_load number_text sdk_reports script_parser)
+[ ${#targets[@]} -eq 0 ] && targets=(save_load save_line number_text sdk_reports script_parser)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "${ZV_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"

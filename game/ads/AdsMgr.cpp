@@ -13,6 +13,16 @@ namespace {
 
 using engine::Log;
 
+// A report as the log shows it: a report is the SDK's text, of any length, so the log
+// keeps its first few hundred bytes and says how long it was.
+std::string Clip(const std::string& text) {
+    constexpr std::size_t kShown = 240;
+    if (text.size() <= kShown) return text;
+    std::size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+    return text.substr(0, cut) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
 // Reads the flat record of an SDK report; false for anything that is not a JSON
 // object whose named members are texts.
 bool ReadRecord(const std::string& message, std::initializer_list<std::pair<const char*, std::string*>> members) {
@@ -30,11 +40,11 @@ bool ReadRecord(const std::string& message, std::initializer_list<std::pair<cons
 // The placement key of an advertisement report, or false when the message is to be ignored.
 bool ReadPlacement(const std::string& message, CallBackJson& record, int& key) {
     if (!ReadRecord(message, {{"type", &record.type}, {"param", &record.param}, {"msg", &record.msg}})) {
-        Log::Warning("SDK report ignored, not a record: " + message);
+        Log::Warning("SDK report ignored, not a record");
         return false;
     }
     if (!engine::TryParseInt(record.param, key)) {
-        Log::Warning("SDK report ignored, param is not a placement: " + record.param);
+        Log::Warning("SDK report ignored, param is not a placement");
         return false;
     }
     return true;
@@ -312,23 +322,23 @@ void AdsMgr::RunIfSet(const std::map<int, Action>& dic, int key) {
 }
 
 void AdsMgr::onAdReady(const std::string& message) {
-    Log::Info("onAdReady " + message);
+    Log::Info("onAdReady " + Clip(message));
     CallBackJson record;
     int key;
     ReadPlacement(message, record, key);
 }
 
 void AdsMgr::onAdShow(const std::string& message) {
-    Log::Info("onAdShow " + message);
+    Log::Info("onAdShow " + Clip(message));
     CallBackJson record;
     int key;
     if (ReadPlacement(message, record, key)) RunIfSet(onAdShowDic, key);
 }
 
-void AdsMgr::onAdClick(const std::string& message) { Log::Info("onAdClick " + message); }
+void AdsMgr::onAdClick(const std::string& message) { Log::Info("onAdClick " + Clip(message)); }
 
 void AdsMgr::onAdClose(const std::string& message) {
-    Log::Info("onAdClose " + message);
+    Log::Info("onAdClose " + Clip(message));
     CallBackJson record;
     int key;
     if (!ReadPlacement(message, record, key)) return;
@@ -340,10 +350,10 @@ void AdsMgr::onAdClose(const std::string& message) {
 }
 
 void AdsMgr::onAdFailed(const std::string& message) {
-    Log::Info("onAdFailed " + message);
+    Log::Info("onAdFailed " + Clip(message));
     CallBackJson record;
     if (!ReadRecord(message, {{"type", &record.type}, {"param", &record.param}, {"msg", &record.msg}})) {
-        Log::Warning("SDK report ignored, not a record: " + message);
+        Log::Warning("SDK report ignored, not a record");
         return;
     }
     if (record.param == std::to_string(m_RewardVideoAdParam)) ShowToast("暂无广告资源");
@@ -353,17 +363,16 @@ void AdsMgr::onAdFailed(const std::string& message) {
 }
 
 void AdsMgr::onAdComplete(const std::string& message) {
-    Log::Info("onAdComplete " + message);
+    Log::Info("onAdComplete " + Clip(message));
     CallBackJson record;
     int key;
     if (!ReadPlacement(message, record, key)) return;
-    Log::Info("onAdComplete type=" + record.type + " param=" + record.param + " msg=" + record.msg);
     // One reward per request: the completion takes the action out, so a repeated or
     // late report finds nothing to run (the SDK may answer twice, or long after the
     // lock has reopened for another request).
     auto it = onAdCompleteDic.find(key);
     if (it == onAdCompleteDic.end() || !it->second) {
-        Log::Warning("onAdComplete for placement " + record.param + ": no request waits for it; ignored");
+        Log::Warning("onAdComplete for placement " + Clip(record.param) + ": no request waits for it; ignored");
         return;
     }
     Action a = std::move(it->second);
@@ -376,10 +385,10 @@ namespace {
 void LogPayment(const char* what, const std::string& message) {
     payCallBackInfo info;
     if (!ReadRecord(message, {{"param", &info.param}, {"msg", &info.msg}})) {
-        Log::Warning(std::string(what) + " ignored, not a record: " + message);
+        Log::Warning(std::string(what) + " ignored, not a record: " + Clip(message));
         return;
     }
-    Log::Info(std::string(what) + " " + message + " param=" + info.param + " msg=" + info.msg);
+    Log::Info(std::string(what) + " " + Clip(message));
 }
 }  // namespace
 

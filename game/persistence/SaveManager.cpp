@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include "engine/Log.h"
@@ -419,9 +420,15 @@ void SaveManager::SetupOfflineEarnings() {
     float seconds = static_cast<float>(static_cast<double>(timeDifference) / engine::DateTime::TicksPerSecond);
     seconds = std::clamp(seconds, 1.f, 86400.f);
     double amount = gm.offlineEarningsOneSecond * seconds / 10;
+    // A product that only overflows on the way is taken the other way round.
+    if (std::isinf(amount)) amount = gm.offlineEarningsOneSecond * (static_cast<double>(seconds) / 10);
     UIGetBonusCoins& panel = *gm.panelOfflineEarnings->GetComponent<UIGetBonusCoins>();
     // An offer still open on the panel is the player's: the new absence adds to it.
     if (gm.panelOfflineEarnings->activeSelf()) amount += panel.freeCoins;
+    // Finite, and so is its double, whatever rate the store held.
+    constexpr double kMaxOffer = std::numeric_limits<double>::max() / 2;
+    if (std::isnan(amount) || amount < 0) amount = 0;
+    else if (amount > kMaxOffer) amount = kMaxOffer;
     panel.freeCoins = amount;
     panel.adsCoins = amount + amount;
     panel.freeButton->text = NumberSystem::Output(amount);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +14,15 @@
 namespace savetext {
 
 inline constexpr int kVersion = 1;
+// The tower's shape as the scene builds it (a scene test holds the two equal): what a
+// line's values may name.
+inline constexpr std::size_t kMaxFloors = 20;
+inline constexpr std::size_t kProducts = 40;
+inline constexpr std::size_t kWorkers = 6;
+inline constexpr std::size_t kWalls = 6;
+inline constexpr int kMaxLevel = 1000;
+inline constexpr int kMaxTrackLevel = 998;
+inline constexpr int kTutorialSteps = 5;
 // Longer pasted text is refused before it is decoded.
 inline constexpr std::size_t kMaxLine = 4u << 20;
 
@@ -38,6 +48,11 @@ std::optional<std::vector<engine::StoreEntry>> Decode(const std::string& line, s
 // the replaced save goes under kBackupKey in the same transaction.
 bool Import(engine::Store& store, const std::string& line, std::string& error, Fault* fault = nullptr,
             bool keepBackup = false);
+
+// Why the game could not have stored this entry (a key of the game's with a value of
+// another type or outside what the game reaches); nullopt for a sound entry and for a
+// key the game does not read.
+std::optional<std::string> CheckEntry(const engine::StoreEntry& entry);
 
 // Pieces, exposed for tests.
 std::string Base64(const std::vector<std::uint8_t>& bytes);

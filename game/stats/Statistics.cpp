@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/NumberText.h"
 #include "engine/Runtime.h"
@@ -16,31 +17,54 @@ namespace {
 using namespace storekeys;
 
 // Counts and amounts are kept as text: they outgrow a 32-bit integer and a float.
-double ReadAmount(const engine::Store& store, const char* key) {
+bool ParseAmount(const std::string& text, double max, double& v) {
+    return engine::TryParseDouble(text, v) && std::isfinite(v) && v >= 0 && v <= max;
+}
+
+bool ParseCount(const std::string& text, std::int64_t& v) {
+    return engine::TryParseInt64(text, v) && v >= 0 && v <= Statistics::kMaxCount;
+}
+
+double ReadAmount(const engine::Store& store, const char* key, double max = std::numeric_limits<double>::max()) {
     double v = 0;
-    if (!engine::TryParseDouble(store.GetString(key), v) || !std::isfinite(v) || v < 0) return 0;
-    return v;
+    return ParseAmount(store.GetString(key), max, v) ? v : 0;
 }
 
 std::int64_t ReadCount(const engine::Store& store, const char* key) {
     std::int64_t v = 0;
-    if (!engine::TryParseInt64(store.GetString(key), v) || v < 0) return 0;
-    return v;
+    return ParseCount(store.GetString(key), v) ? v : 0;
 }
 
-std::deque<double> ReadSamples(const engine::Store& store, const char* key, std::size_t keep) {
-    std::deque<double> out;
-    const std::string text = store.GetString(key);
+// The samples of a list, oldest first. Strict: false at the first entry that is not an
+// amount; else such entries are left out.
+bool ParseSamples(const std::string& text, std::deque<double>& out, bool strict) {
     std::size_t from = 0;
     while (from < text.size()) {
         std::size_t to = text.find(',', from);
         if (to == std::string::npos) to = text.size();
         double v = 0;
-        if (engine::TryParseDouble(text.substr(from, to - from), v) && std::isfinite(v) && v >= 0) out.push_back(v);
+        if (ParseAmount(text.substr(from, to - from), std::numeric_limits<double>::max(), v)) out.push_back(v);
+        else if (strict) return false;
         from = to + 1;
     }
+    return true;
+}
+
+std::deque<double> ReadSamples(const engine::Store& store, const char* key, std::size_t keep) {
+    std::deque<double> out;
+    ParseSamples(store.GetString(key), out, false);
     while (out.size() > keep) out.pop_front();
     return out;
+}
+
+// Counters stop at their limit instead of wrapping.
+void Count(std::int64_t& counter) {
+    if (counter < Statistics::kMaxCount) ++counter;
+}
+
+double AddAmount(double total, double more) {
+    const double sum = total + more;
+    return std::isfinite(sum) ? sum : std::numeric_limits<double>::max();
 }
 
 std::string Samples(const std::deque<double>& samples) {
@@ -61,22 +85,22 @@ std::string Duration(double seconds) {
 }  // namespace
 
 void Statistics::Earned(double coins) {
-    if (Statistics* s = S.get(); s && coins > 0 && std::isfinite(coins)) s->coinsEarned += coins;
+    if (Statistics* s = S.get(); s && coins > 0 && std::isfinite(coins)) s->coinsEarned = AddAmount(s->coinsEarned, coins);
 }
 
 void Statistics::Delivered(double incomePerSecond) {
     Statistics* s = S.get();
     if (!s) return;
-    ++s->deliveries;
+    Count(s->deliveries);
     if (std::isfinite(incomePerSecond)) s->bestIncome = std::max(s->bestIncome, incomePerSecond);
 }
 
 void Statistics::BoxMade() {
-    if (Statistics* s = S.get()) ++s->boxesMade;
+    if (Statistics* s = S.get()) Count(s->boxesMade);
 }
 
 void Statistics::VideoWatched() {
-    if (Statistics* s = S.get()) ++s->videosWatched;
+    if (Statistics* s = S.get()) Count(s->videosWatched);
 }
 
 void Statistics::WriteInto(engine::Store& store) {
@@ -92,6 +116,45 @@ void Statistics::WriteInto(engine::Store& store) {
     store.SetString(kStatsDay, Samples(s->day));
 }
 
+std::optional<std::string> Statistics::CheckStored(const engine::StoreEntry& e) {
+    struct Rule {
+        const char* key;
+        enum { Amount, PlayTime, Count, Samples } kind;
+        std::size_t samples;
+    };
+    static const Rule rules[] = {{kStatsPlayTime, Rule::PlayTime, 0}, {kStatsCoinsEarned, Rule::Amount, 0},   {kStatsDeliveries, Rule::Count, 0},
+                                 {kStatsBoxes, Rule::Count, 0},       {kStatsVideos, Rule::Count, 0},   {kStatsBestIncome, Rule::Amount, 0},
+                                 {kStatsHour, Rule::Samples, kHourSamples}, {kStatsDay, Rule::Samples, kDaySamples}};
+    for (const Rule& r : rules) {
+        if (e.key != r.key) continue;
+        const auto* text = std::get_if<std::string>(&e.value);
+        auto bad = [&](const std::string& why) { return std::optional<std::string>("the value of " + e.key + " " + why); };
+        if (!text) return bad("is not text");
+        // An older save without the statistics starts them at zero.
+        if (text->empty()) return std::nullopt;
+        double amount = 0;
+        std::int64_t count = 0;
+        std::deque<double> samples;
+        switch (r.kind) {
+            case Rule::Amount:
+                if (!ParseAmount(*text, std::numeric_limits<double>::max(), amount)) return bad("is not an amount");
+                break;
+            case Rule::PlayTime:
+                if (!ParseAmount(*text, kMaxPlaySeconds, amount)) return bad("is not a play time the game can reach");
+                break;
+            case Rule::Count:
+                if (!ParseCount(*text, count)) return bad("is not a count the game can reach");
+                break;
+            case Rule::Samples:
+                if (!ParseSamples(*text, samples, true) || samples.size() > r.samples)
+                    return bad("is not a list of at most " + std::to_string(r.samples) + " amounts");
+                break;
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 void Statistics::Awake() {
     S = this;
     ReadFrom(engine::Runtime::Current().store());
@@ -102,7 +165,7 @@ void Statistics::OnDestroy() {
 }
 
 void Statistics::ReadFrom(const engine::Store& store) {
-    playSeconds = ReadAmount(store, kStatsPlayTime);
+    playSeconds = ReadAmount(store, kStatsPlayTime, kMaxPlaySeconds);
     coinsEarned = ReadAmount(store, kStatsCoinsEarned);
     deliveries = ReadCount(store, kStatsDeliveries);
     boxesMade = ReadCount(store, kStatsBoxes);
@@ -117,24 +180,32 @@ void Statistics::ReadFrom(const engine::Store& store) {
 
 void Statistics::Update() {
     // Play time is the player's time: the welcome's held clock counts too.
-    playSeconds += engine::Time::unscaledDeltaTime();
+    playSeconds = std::min(playSeconds + engine::Time::unscaledDeltaTime(), kMaxPlaySeconds);
     if (playSeconds < nextHourSample_ && playSeconds < nextDaySample_) return;
     const double income = GameManager::GM ? GameManager::GM->offlineEarningsOneSecond : 0;
     Sample(income);
 }
 
+namespace {
+// The samples due by `now` on a grid of `step` (a long frame may pass several), at most
+// `keep` of them, and the next one due: counted, not stepped, so the loop ends however
+// large the time is (play time itself stops at kMaxPlaySeconds).
+void TakeDue(std::deque<double>& samples, double& next, double now, double step, std::size_t keep, double income) {
+    if (now < next) return;
+    const double due = std::floor((now - next) / step) + 1;
+    const std::size_t n = due < static_cast<double>(keep) ? static_cast<std::size_t>(due) : keep;
+    for (std::size_t i = 0; i < n; ++i) {
+        samples.push_back(income);
+        if (samples.size() > keep) samples.pop_front();
+    }
+    next = (std::floor(now / step) + 1) * step;
+}
+}  // namespace
+
 void Statistics::Sample(double income) {
     if (!std::isfinite(income) || income < 0) income = 0;
-    while (playSeconds >= nextHourSample_) {
-        hour.push_back(income);
-        if (hour.size() > kHourSamples) hour.pop_front();
-        nextHourSample_ += kHourStep;
-    }
-    while (playSeconds >= nextDaySample_) {
-        day.push_back(income);
-        if (day.size() > kDaySamples) day.pop_front();
-        nextDaySample_ += kDayStep;
-    }
+    TakeDue(hour, nextHourSample_, playSeconds, kHourStep, kHourSamples, income);
+    TakeDue(day, nextDaySample_, playSeconds, kDayStep, kDaySamples, income);
 }
 
 nlohmann::json Statistics::ToJson() const {

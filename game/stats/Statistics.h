@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 namespace engine {
 class Store;
+struct StoreEntry;
 }
 
 // The player's statistics: play time, coins earned, deliveries, boxes, videos, the best
@@ -27,6 +29,10 @@ public:
     static constexpr std::size_t kDaySamples = 96;   // one every 15 minutes
     static constexpr double kHourStep = 60;
     static constexpr double kDayStep = 900;
+    // Beyond what any player reaches; the counts stop there rather than wrap, and a
+    // stored value above them was not written by the game.
+    static constexpr double kMaxPlaySeconds = 1e10;  // over 300 years
+    static constexpr std::int64_t kMaxCount = 1'000'000'000'000'000;  // 10^15
 
     double playSeconds = 0;
     double coinsEarned = 0;
@@ -44,6 +50,10 @@ public:
     static void VideoWatched();
     // The save's part: called by SaveManager::Save inside its transaction.
     static void WriteInto(engine::Store& store);
+    // For a stored statistics entry the game could not have written (a key of another
+    // type, a value outside the ranges above, an unreadable list), why; nullopt for a
+    // sound entry and for a key that is not a statistic.
+    static std::optional<std::string> CheckStored(const engine::StoreEntry& entry);
 
     void Awake() override;
     void Update() override;

@@ -33,10 +33,19 @@ constexpr const char* kDefaultStart = "2026-01-01T09:00:00Z";
 // A build without SQLite (the browser's) runs the headless session on memory only.
 std::string Session::DefaultStorePath() { return "memory"; }
 
-std::shared_ptr<engine::Store> Session::OpenStore(const std::string& spec, std::string& error, bool* damaged) {
+std::shared_ptr<engine::Store> Session::OpenStore(const std::string& spec, std::string& error, bool* damaged,
+                                                  std::shared_ptr<engine::FileLock>, bool* held) {
     if (damaged) *damaged = false;
+    if (held) *held = false;
     if (spec == "memory" || spec.empty()) return std::make_shared<engine::MemoryStore>();
     error = "cannot open the store " + spec + ": this build keeps saves in memory only";
+    return nullptr;
+}
+
+std::shared_ptr<engine::Store> Session::ReadStore(const std::string& spec, std::string& error, bool* damaged, bool* missing) {
+    if (damaged) *damaged = false;
+    if (missing) *missing = spec != "memory";
+    error = "this build keeps saves in memory only";
     return nullptr;
 }
 #else
@@ -45,45 +54,44 @@ std::string Session::DefaultStorePath() {
     return (std::filesystem::path(platform::StoreFiles().DataDir(kAppFolder)) / "save.db").string();
 }
 
-std::shared_ptr<engine::Store> Session::OpenStore(const std::string& spec, std::string& error, bool* damaged) {
+std::shared_ptr<engine::Store> Session::OpenStore(const std::string& spec, std::string& error, bool* damaged,
+                                                  std::shared_ptr<engine::FileLock> lock, bool* held) {
     if (damaged) *damaged = false;
+    if (held) *held = false;
     if (spec == "memory") return std::make_shared<engine::MemoryStore>();
     platform::InstallPosixFiles();
     std::string path = spec.empty() ? DefaultStorePath() : spec;
     std::string why;
-    std::shared_ptr<engine::Store> s(platform::SqliteStore::Open(path, &why, damaged));
+    std::shared_ptr<engine::Store> s(platform::SqliteStore::Open(path, &why, damaged, std::move(lock), held));
+    if (!s) error = why;
+    return s;
+}
+
+std::shared_ptr<engine::Store> Session::ReadStore(const std::string& spec, std::string& error, bool* damaged, bool* missing) {
+    if (damaged) *damaged = false;
+    if (missing) *missing = false;
+    if (spec == "memory") {
+        if (missing) *missing = true;
+        error = "a store in memory holds no save";
+        return nullptr;
+    }
+    platform::InstallPosixFiles();
+    std::string why;
+    std::shared_ptr<engine::Store> s(platform::SqliteStore::OpenReadOnly(spec.empty() ? DefaultStorePath() : spec, &why, damaged, missing));
     if (!s) error = why;
     return s;
 }
 #endif
 
 bool Session::MoveAside(const std::string& path, const std::string& aside, std::string& error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::file_status st = fs::symlink_status(path, ec);
-    if (!fs::exists(st)) return true;
-    if (fs::is_directory(st)) {
-        error = "'" + path + "' is a folder, not a save";
-        return false;
-    }
-    // The side files go first: a new file must never meet the old one's log.
-    std::vector<std::string> moved;
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        if (!fs::exists(fs::symlink_status(path + suffix, ec))) {
-            ec.clear();
-            continue;
-        }
-        fs::rename(path + suffix, aside + suffix, ec);
-        if (ec) break;
-        moved.push_back(suffix);
-    }
-    if (!ec) fs::rename(path, aside, ec);
-    if (ec) {
-        error = "cannot move '" + path + "' aside to '" + aside + "': " + ec.message();
-        for (const std::string& suffix : moved) fs::rename(aside + suffix, path + suffix, ec);
-        return false;
-    }
-    return true;
+#ifdef ZV_NO_SQLITE
+    (void)path, (void)aside;
+    error = "this build keeps saves in memory only";
+    return false;
+#else
+    platform::InstallPosixFiles();
+    return platform::SqliteStore::MoveAside(path, aside, error);
+#endif
 }
 
 std::string Session::AsideName(const std::string& path, const std::string& why) const {
@@ -108,7 +116,18 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
         clock_ = fakeClock_;
     }
     std::string error;
-    if (options_.store != "memory") storePath_ = options_.store.empty() ? DefaultStorePath() : options_.store;
+    if (options_.store != "memory" && !options_.storeInstance)
+        storePath_ = options_.store.empty() ? DefaultStorePath() : options_.store;
+#ifndef ZV_NO_SQLITE
+    if (!storePath_.empty()) {
+        // Before anything is moved or opened: one program at a time owns the save.
+        platform::InstallPosixFiles();
+        bool held = false;
+        lock_ = platform::SqliteStore::Lock(storePath_, &error, &held);
+        if (!lock_ && held) throw SaveInUse(error);
+        if (!lock_) throw std::runtime_error(error);
+    }
+#endif
     if (options_.reset && !storePath_.empty()) {
         const std::string aside = AsideName(storePath_, "before-reset");
         const bool existed = std::filesystem::exists(std::filesystem::symlink_status(storePath_));
@@ -116,7 +135,7 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
         if (existed) notices_.push_back("new game; the old save is kept as " + aside);
     }
     bool damaged = false;
-    store_ = options_.storeInstance ? options_.storeInstance : OpenStore(options_.store, error, &damaged);
+    store_ = options_.storeInstance ? options_.storeInstance : OpenStore(options_.store, error, &damaged, lock_);
     if (!store_ && damaged) {
         // The game still starts, on a store in memory, and offers a new game.
         damaged_ = true;
@@ -198,7 +217,7 @@ void Session::StartOver() {
     const std::string aside = damagedAside_;
     std::string error;
     std::shared_ptr<engine::Store> fresh;
-    if (MoveAside(storePath_, aside, error)) fresh = OpenStore(storePath_, error);
+    if (MoveAside(storePath_, aside, error)) fresh = OpenStore(storePath_, error, nullptr, lock_);
     if (!fresh) {
         // The panel stays; the game goes on in memory.
         engine::Log::Error("new game refused: " + error);

@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 
 namespace engine {
 class Clipboard;
+class FileLock;
 class NotificationScheduler;
 class Store;
 class FakeClock;
@@ -43,17 +45,32 @@ struct SessionOptions {
     std::shared_ptr<engine::Store> storeInstance = nullptr;
 };
 
+// A save another running program holds (its one writer): nothing was changed.
+struct SaveInUse : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // One game session: the runtime with its services, the scene built into it, and the
 // store that outlives restarts.
 class Session {
 public:
+    // Throws SaveInUse when another program holds the save, std::runtime_error for a
+    // store that cannot be opened.
     explicit Session(SessionOptions options);
     ~Session();
 
     // Opens "memory", a path, or (empty) the default save; null with a message on failure,
     // and `damaged` set when the file is there but is no healthy database.
-    static std::shared_ptr<engine::Store> OpenStore(const std::string& spec, std::string& error, bool* damaged = nullptr);
-    // Renames the file at path and its side files to `aside` (nothing when path is absent).
+    // A file store holds the file's one-writer lock for its life: `lock` when given, else
+    // its own (`held` tells that another program has it).
+    static std::shared_ptr<engine::Store> OpenStore(const std::string& spec, std::string& error, bool* damaged = nullptr,
+                                                    std::shared_ptr<engine::FileLock> lock = nullptr, bool* held = nullptr);
+    // Reads a save without changing or creating anything (see SqliteStore::OpenReadOnly);
+    // null with the reason, `damaged` or `missing` telling those apart.
+    static std::shared_ptr<engine::Store> ReadStore(const std::string& spec, std::string& error, bool* damaged = nullptr,
+                                                    bool* missing = nullptr);
+    // Renames the file at path and its side files to `aside` (nothing when path is absent),
+    // so that a kill at any step leaves the save whole at one of the names.
     static bool MoveAside(const std::string& path, const std::string& aside, std::string& error);
     // save.db in the user's data folder for kAppFolder.
     static std::string DefaultStorePath();
@@ -117,6 +134,7 @@ private:
     int logSink_ = -1;
     bool started_ = false;
     std::string storePath_;  // empty for a store in memory
+    std::shared_ptr<engine::FileLock> lock_;  // held from before a reset's move to the end
     std::vector<std::string> notices_;
     bool damaged_ = false;
     std::string damagedAside_;  // where a new game will move the damaged file

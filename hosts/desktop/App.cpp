@@ -223,6 +223,11 @@ bool App::Init(int& code) {
     bool deterministic = offscreen_ || !o_.script.empty() || o_.benchFrames > 0;
     try {
         session_ = std::make_unique<host::Session>(host::SessionOptions{o_.store, o_.seed, o_.sdkAuto, !deterministic, o_.reset});
+    } catch (const host::SaveInUse& e) {
+        // Another game holds the save: nothing was changed.
+        Fail(e.what());
+        code = kExitFailed;
+        return false;
     } catch (const std::exception& e) {
         Fail(e.what());
         code = kExitUsage;

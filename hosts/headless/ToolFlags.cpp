@@ -26,6 +26,7 @@
 #include "hosts/headless/Bot.h"
 #include "hosts/headless/Report.h"
 #include "hosts/core/Session.h"
+#include "platform/PortableFiles.h"
 
 namespace host {
 
@@ -324,9 +325,9 @@ int Import(const ToolFlags& t, const std::string& storeSpec, std::uint64_t seed,
     if (storeSpec != "memory" && !session.store().Entries().empty()) {
         std::string backup = path + ".before-import.txt";
         for (int n = 2; std::filesystem::exists(backup); ++n) backup = path + ".before-import-" + std::to_string(n) + ".txt";
-        std::ofstream f(backup, std::ios::binary);
-        f << savetext::Export(session.store()) << "\n";
-        if (!f) {
+        // Whole or not at all: a kill leaves no half a line under the backup's name.
+        std::string why;
+        if (!platform::StoreFiles().WriteWhole(backup, savetext::Export(session.store()) + "\n", why)) {
             std::fprintf(stderr, "zarvello-sim: --import: cannot write the backup %s; the save is unchanged\n", backup.c_str());
             return 2;
         }
@@ -350,6 +351,29 @@ int Import(const ToolFlags& t, const std::string& storeSpec, std::uint64_t seed,
     return 0;
 }
 
+// A look at the save: nothing is written and no file is made, so a running game's save
+// exports too (its last landed state).
+int ExportSave(const std::string& storeSpec) {
+    std::string error;
+    bool damaged = false, missing = false;
+    auto store = Session::ReadStore(storeSpec, error, &damaged, &missing);
+    if (!store && damaged) {
+        std::fprintf(stderr, "zarvello-sim: --export: the save is damaged (%s); it stays as it is, and --reset starts a new game keeping it aside\n",
+                     error.c_str());
+        return 1;
+    }
+    if (!store) {
+        std::fprintf(stderr, "zarvello-sim: --export: %s\n", error.c_str());
+        return 1;
+    }
+    if (store->Entries().empty()) {
+        std::fprintf(stderr, "zarvello-sim: --export: the store holds no save\n");
+        return 1;
+    }
+    std::printf("%s\n", savetext::Export(*store).c_str());
+    return 0;
+}
+
 }  // namespace
 
 int RunTools(const ToolFlags& t, const std::string& store, bool storeGiven, std::uint64_t seed, const std::string& sdkAuto,
@@ -357,13 +381,10 @@ int RunTools(const ToolFlags& t, const std::string& store, bool storeGiven, std:
     try {
         if (!t.bot.empty()) return RunBots(t, store, storeGiven, seed, sdkAuto);
         if (!t.importSave.empty()) return Import(t, store, seed, sdkAuto, dumpFile);
-        Session session({store, seed, sdkAuto, false, false});
-        if (session.store().Entries().empty()) {
-            std::fprintf(stderr, "zarvello-sim: --export: the store holds no save\n");
-            return 1;
-        }
-        std::printf("%s\n", savetext::Export(session.store()).c_str());
-        return 0;
+        return ExportSave(store);
+    } catch (const SaveInUse& e) {
+        std::fprintf(stderr, "zarvello-sim: %s\n", e.what());
+        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zarvello-sim: %s\n", e.what());
         return 2;

@@ -92,6 +92,10 @@ int main(int argc, char** argv) {
             }
         }
         return code;
+    } catch (const host::SaveInUse& e) {
+        // Another game holds the save: nothing was changed.
+        std::fprintf(stderr, "zarvello-sim: %s\n", e.what());
+        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zarvello-sim: %s\n", e.what());
         return 2;

@@ -19,9 +19,12 @@ EM_JS(char*, zv_items_get, (const char* key), {
     return p;
 });
 
-// Null when the write landed, else the browser's reason.
+// Null when the write landed, else the browser's reason. A tab whose save another
+// tab took (page.js) writes nothing more.
 EM_JS(char*, zv_items_set, (const char* key, const char* value), {
     try {
+        var page = globalThis.zarvelloPage;
+        if (page && page.saveStopped) throw new Error(page.saveStopped);
         globalThis.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
         return 0;
     } catch (e) {
@@ -35,6 +38,8 @@ EM_JS(char*, zv_items_set, (const char* key, const char* value), {
 
 EM_JS(void, zv_items_remove, (const char* key), {
     try {
+        var page = globalThis.zarvelloPage;
+        if (page && page.saveStopped) return;
         globalThis.localStorage.removeItem(UTF8ToString(key));
     } catch (e) {
     }

@@ -1,6 +1,8 @@
 // A damaged save never blocks a new game: the game offers one, --reset works on any file,
 // and nothing is ever deleted, only moved aside.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -75,7 +77,8 @@ TEST(Recovery, ADamagedSaveStartsTheGameWithAPanelThatOffersANewGame) {
     EXPECT_EQ(ReadFile(kept[0]), kGarbage);
     // A new game on a healthy file at the old place: the first choice is open.
     EXPECT_TRUE(s.runtime().scene().Find("Canvas/PanelChooseItem")->activeInHierarchy());
-    EXPECT_NE(platform::SqliteStore::Open(path), nullptr);
+    // (A look, since the game holds its save.)
+    EXPECT_NE(platform::SqliteStore::OpenReadOnly(path), nullptr);
 }
 
 TEST(Recovery, TheDamagedSavePanelCanQuit) {
@@ -102,11 +105,16 @@ TEST(Recovery, ResetMovesAnyFileAsideAndStartsANewGame) {
          [](const std::string& kept) { EXPECT_EQ(ReadFile(kept), kGarbage); }},
         {"healthy, newest writes still in its log",
          [](const std::string& p) {
-             auto store = platform::SqliteStore::Open(p);
-             store->SetString("Save", "150=0=0=1,");
-             // Kept open past the copy below, so the log is not folded into the file.
-             static std::unique_ptr<platform::SqliteStore> held;
-             held = std::move(store);
+             // Written by a program that died before closing: the write is in the log only.
+             const pid_t child = ::fork();
+             if (child == 0) {
+                 auto store = platform::SqliteStore::Open(p);
+                 store->SetString("Save", "150=0=0=1,");
+                 ::_exit(0);
+             }
+             int status = 0;
+             ::waitpid(child, &status, 0);
+             ASSERT_TRUE(fs::exists(p + "-wal"));
          },
          [](const std::string& kept) {
              auto old = platform::SqliteStore::Open(kept);
@@ -173,6 +181,89 @@ TEST(Recovery, ResetRefusesAFolderAndAFreshPathNeedsNothingMoved) {
     EXPECT_TRUE(fs::is_directory(dir.path + "/save.db"));
     host::Session fresh({dir.path + "/new.db", 1, "complete", false, true});
     EXPECT_TRUE(fresh.TakeNotices().empty());
+}
+
+// A game that plays on its save holds it: a second game, a reset and an import are
+// refused with the holder's process named, the file untouched; once it ends the save
+// opens again.
+TEST(Recovery, ASaveAGamePlaysOnIsRefusedToEveryOtherWriter) {
+    TempDir dir{"zv-recovery"};
+    const std::string path = dir.path + "/save.db";
+    auto game = std::make_unique<host::Session>(host::SessionOptions{path, 1, "complete", false, false});
+    game->store().SetString("Save", "150=0=0=1,");
+    const std::string bytes = ReadFile(path), log = ReadFile(path + "-wal");
+    for (bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "a reset" : "a second game");
+        try {
+            host::Session other({path, 1, "complete", false, reset});
+            ADD_FAILURE() << "a second writer opened the save";
+        } catch (const host::SaveInUse& e) {
+            EXPECT_NE(std::string(e.what()).find("in use by another running game (process " + std::to_string(::getpid()) + ")"),
+                      std::string::npos)
+                << e.what();
+        }
+        EXPECT_TRUE(ReadFile(path) == bytes && ReadFile(path + "-wal") == log);
+        EXPECT_TRUE(Aside(path, "before-reset").empty());
+    }
+    bool held = false;
+    std::string error;
+    EXPECT_FALSE(host::Session::OpenStore(path, error, nullptr, nullptr, &held));
+    EXPECT_TRUE(held) << error;
+    game.reset();
+    host::Session after({path, 1, "complete", false, false});
+    EXPECT_EQ(after.store().GetString("Save"), "150=0=0=1,");
+}
+
+// What a kill in the middle of a reset leaves, at each step of the move: the next start
+// finds the save whole under one name, with its log, and the aside (once the main file
+// went) opens to the newest state.
+TEST(Recovery, AStartCompletesAMoveAsideAKillStopped) {
+    struct Case {
+        const char* name;
+        bool noteWritten, mainMoved, logMoved;
+        bool newGame;  // the next start is a new game, the old save aside
+    };
+    const Case cases[] = {
+        {"stopped before the note", false, false, false, false},
+        {"stopped after the note", true, false, false, false},
+        {"stopped after the main file", true, true, false, true},
+        {"stopped after the log", true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir{"zv-recovery"};
+        const std::string path = dir.path + "/save.db", aside = path + ".before-reset-1";
+        // The newest write is in the log only, as a kill leaves it.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            auto store = platform::SqliteStore::Open(path);
+            store->SetString("Save", "old=0=0=1,");
+            store->SetString("Save", "newest=0=0=1,");
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(fs::exists(path + "-wal"));
+        if (c.noteWritten) WriteFile(path + ".moving", aside);
+        if (c.mainMoved) fs::rename(path, aside);
+        if (c.logMoved) fs::rename(path + "-wal", aside + "-wal");
+
+        host::Session next({path, 1, "complete", false, false});
+        EXPECT_FALSE(fs::exists(path + ".moving"));
+        EXPECT_EQ(next.store().GetString("Save"), c.newGame ? "" : "newest=0=0=1,");
+        if (c.newGame) {
+            auto old = platform::SqliteStore::Open(aside);
+            ASSERT_TRUE(old);
+            EXPECT_EQ(old->GetString("Save"), "newest=0=0=1,");
+        }
+    }
+    // A log with neither its file nor a note is kept out of a new save's way.
+    TempDir dir{"zv-recovery"};
+    const std::string path = dir.path + "/save.db";
+    WriteFile(path + "-wal", "a log of some other file");
+    host::Session fresh({path, 1, "complete", false, false});
+    EXPECT_TRUE(fresh.store().Entries().empty());
+    EXPECT_EQ(ReadFile(path + ".orphaned-wal"), "a log of some other file");
 }
 
 }  // namespace

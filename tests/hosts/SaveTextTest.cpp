@@ -59,6 +59,58 @@ const std::vector<engine::StoreEntry> kSave = {
     {"Version", engine::StoreType::Float, 1.11f},
 };
 
+// A line around any MessagePack bytes, with a good checksum.
+std::string LineOfBytes(const std::vector<std::uint8_t>& bytes) {
+    char crc[9];
+    std::snprintf(crc, sizeof crc, "%08x", savetext::Crc32(bytes));
+    return "ZV.1." + savetext::Base64(bytes) + "." + crc;
+}
+
+std::string LineOfJson(const json& doc) { return LineOfBytes(json::to_msgpack(doc)); }
+
+// The good save's groups with one entry replaced or added.
+json SaveWith(const char* group, const std::string& key, const json& value) {
+    json doc = {{"i", {{"Lvl", 7}}}, {"f", {{"Version", 1.11}}}, {"s", {{"Save", "1500=2=75=2,运货=3,FLOOR0=4,FLOOR1=0,"}, {"Exp", "120.5"}}}};
+    for (const char* g : {"i", "f", "s"}) doc[g].erase(key);
+    doc[group][key] = value;
+    return doc;
+}
+
+struct RefusedLine {
+    const char* name;
+    std::string line;
+    const char* message;
+    savetext::Fault fault;
+};
+
+// Each line refused with its fault and a message naming the reason, and the save file
+// byte for byte as it was.
+void ExpectEachRefusedLeavingTheFileAsItWas(const std::vector<RefusedLine>& cases, std::set<std::string>* messages = nullptr) {
+    TempDir dir;
+    const std::string path = dir.path + "/save.db";
+    std::string error;
+    {
+        auto store = Session::OpenStore(path, error);
+        ASSERT_TRUE(store) << error;
+        ASSERT_TRUE(savetext::Import(*store, LineOf(kSave), error)) << error;
+    }
+    const std::string before = FileBytes(path);
+    for (const RefusedLine& c : cases) {
+        auto store = Session::OpenStore(path, error);
+        ASSERT_TRUE(store) << error;
+        const auto entries = store->Entries();
+        std::string message;
+        savetext::Fault fault = savetext::Fault::None;
+        EXPECT_FALSE(savetext::Import(*store, c.line, message, &fault, true)) << c.name;
+        EXPECT_EQ(fault, c.fault) << c.name;
+        EXPECT_NE(message.find(c.message), std::string::npos) << c.name << ": " << message;
+        EXPECT_EQ(store->Entries(), entries) << c.name;
+        store.reset();
+        EXPECT_TRUE(FileBytes(path) == before) << c.name << ": the file changed";
+        if (messages) messages->insert(message);
+    }
+}
+
 }  // namespace
 
 TEST(SaveText, KnownVectors) {
@@ -105,14 +157,8 @@ TEST(SaveText, BadLinesEachGetTheirOwnMessageAndLeaveTheFileUntouched) {
         if (!found) e.push_back({key, static_cast<engine::StoreType>(v.index()), v});
         return LineOf(e);
     };
-    struct Case {
-        const char* name;
-        std::string line;
-        const char* message;
-        savetext::Fault fault;
-    };
     using F = savetext::Fault;
-    const Case cases[] = {
+    const RefusedLine cases[] = {
         {"empty", "   ", "empty", F::Empty},
         {"not a save", "hello", "not a Zarvello save line", F::NotASave},
         {"unknown version", "ZV.2" + good.substr(4), "version 2", F::Version},
@@ -131,32 +177,116 @@ TEST(SaveText, BadLinesEachGetTheirOwnMessageAndLeaveTheFileUntouched) {
         {"infinite float", with("Version", std::numeric_limits<float>::infinity()), "Version is not a number", F::OutOfRange},
         {"no save", LineOf({}), "holds no save", F::NotASave},
     };
-    TempDir dir;
-    const std::string path = dir.path + "/save.db";
-    std::string error;
-    {
-        auto store = Session::OpenStore(path, error);
-        ASSERT_TRUE(store) << error;
-        ASSERT_TRUE(savetext::Import(*store, good, error)) << error;
-    }
-    const std::string before = FileBytes(path);
     std::set<std::string> messages;
-    for (const Case& c : cases) {
-        auto store = Session::OpenStore(path, error);
-        ASSERT_TRUE(store) << error;
-        const auto entries = store->Entries();
-        std::string message;
-        savetext::Fault fault = savetext::Fault::None;
-        EXPECT_FALSE(savetext::Import(*store, c.line, message, &fault, true)) << c.name;
-        EXPECT_EQ(fault, c.fault) << c.name;
-        EXPECT_NE(message.find(c.message), std::string::npos) << c.name << ": " << message;
-        EXPECT_EQ(store->Entries(), entries) << c.name;
-        store.reset();
-        EXPECT_EQ(FileBytes(path), before) << c.name;
-        messages.insert(message);
-    }
+    ExpectEachRefusedLeavingTheFileAsItWas({std::begin(cases), std::end(cases)}, &messages);
     // One message per fault: only the two truncations and the two checksum faults share.
     EXPECT_EQ(messages.size(), std::size(cases) - 2);
+}
+
+// Lines the game could not have written, each refused with its own reason: numbers that
+// do not fit their group, keys of the wrong type, versions written otherwise, statistics
+// beyond what any game reaches, records and lists naming what the tower lacks, and
+// nesting far deeper than a save's.
+TEST(SaveText, LinesTheGameCouldNotHaveWrittenAreRefusedWithTheirReason) {
+#ifdef ZV_NO_SQLITE
+    GTEST_SKIP() << "this build keeps saves in memory only";
+#endif
+    using F = savetext::Fault;
+    const std::string good = LineOf(kSave);
+    const std::string rest = good.substr(4);  // after "ZV.1"
+    // 150,000 arrays, one in the other, as a fourth member of the root map.
+    std::vector<std::uint8_t> deep = json::to_msgpack(SaveWith("s", "Exp", "1"));
+    ASSERT_EQ(deep[0], 0x83);
+    deep[0] = 0x84;
+    deep.insert(deep.end(), {0xa1, 'x'});
+    deep.insert(deep.end(), 150000, 0x91);
+    deep.push_back(0xc0);
+    std::vector<std::uint8_t> deepRoot(150000, 0x91);
+    deepRoot.push_back(0xc0);
+    std::string samples61;
+    for (int k = 0; k < 61; ++k) samples61 += (k ? "," : "") + std::to_string(k);
+    const std::vector<RefusedLine> cases = {
+        {"unsigned 2^64-1 as an integer", LineOfJson(SaveWith("i", "Lvl", std::numeric_limits<std::uint64_t>::max())),
+         "Lvl is not a whole number the game can store", F::OutOfRange},
+        {"unsigned 2^31 as an integer", LineOfJson(SaveWith("i", "RatePressed", std::uint64_t{1} << 31)),
+         "RatePressed is not a whole number the game can store", F::OutOfRange},
+        {"unsigned 2^63+2^31 as an integer", LineOfJson(SaveWith("i", "Lvl", (std::uint64_t{1} << 63) + (std::uint64_t{1} << 31))),
+         "Lvl is not a whole number the game can store", F::OutOfRange},
+        {"below the signed range", LineOfJson(SaveWith("i", "Lvl", std::int64_t{-2147483649})),
+         "Lvl is not a whole number the game can store", F::OutOfRange},
+        {"the record as an integer", LineOfJson(SaveWith("i", "Save", 5)), "Save is not text", F::OutOfRange},
+        {"the level as text", LineOfJson(SaveWith("s", "Lvl", "7")), "Lvl is not a whole number", F::OutOfRange},
+        {"the version as text", LineOfJson(SaveWith("s", "Version", "1.11")), "Version is not a number", F::OutOfRange},
+        {"a statistic as a number", LineOfJson(SaveWith("f", "StatsPlayTime", 60.0)), "StatsPlayTime is not text", F::OutOfRange},
+        {"version with a space before", "ZV. 1" + rest, "version is unreadable", F::Version},
+        {"version with a space after", "ZV.1 " + rest, "version is unreadable", F::Version},
+        {"version with a leading zero", "ZV.01" + rest, "version is unreadable", F::Version},
+        {"version with a sign", "ZV.+1" + rest, "version is unreadable", F::Version},
+        {"version empty", "ZV." + rest, "version is unreadable", F::Version},
+        {"play time of 1e18 seconds", LineOfJson(SaveWith("s", "StatsPlayTime", "1E+18")),
+         "StatsPlayTime is not a play time the game can reach", F::OutOfRange},
+        {"boxes at 2^63-1", LineOfJson(SaveWith("s", "StatsBoxes", "9223372036854775807")),
+         "StatsBoxes is not a count the game can reach", F::OutOfRange},
+        {"deliveries at 2^63-1", LineOfJson(SaveWith("s", "StatsDeliveries", "9223372036854775807")),
+         "StatsDeliveries is not a count the game can reach", F::OutOfRange},
+        {"videos negative", LineOfJson(SaveWith("s", "StatsVideos", "-1")), "StatsVideos is not a count", F::OutOfRange},
+        {"coins earned not a number", LineOfJson(SaveWith("s", "StatsCoinsEarned", "Infinity")), "StatsCoinsEarned is not an amount",
+         F::OutOfRange},
+        {"an hour of 61 samples", LineOfJson(SaveWith("s", "StatsHour", samples61)), "StatsHour is not a list of at most 60",
+         F::OutOfRange},
+        {"a day sample unreadable", LineOfJson(SaveWith("s", "StatsDay", "1,x,3")), "StatsDay is not a list", F::OutOfRange},
+        {"a track level beyond 998", LineOfJson(SaveWith("s", "Save", "1=0=0=1,运货=0,FLOOR0=999,")), "track level outside 0 to 998",
+         F::OutOfRange},
+        {"a track the tower lacks", LineOfJson(SaveWith("s", "Save", "1=0=0=1,FLOOR20=3,")), "track the tower does not have",
+         F::OutOfRange},
+        {"a track twice", LineOfJson(SaveWith("s", "Save", "1=0=0=1,FLOOR0=3,FLOOR0=4,")), "names the track FLOOR0 twice",
+         F::OutOfRange},
+        {"a track without its level", LineOfJson(SaveWith("s", "Save", "1=0=0=1,FLOOR0,")), "track without its level", F::OutOfRange},
+        {"a record cut after a level", LineOfJson(SaveWith("s", "Save", "1=0=0=1,FLOOR0=3")), "does not end with its last track",
+         F::OutOfRange},
+        {"a box count not whole", LineOfJson(SaveWith("s", "Save", "1=2.5=10=1,")), "box count that is not a whole number",
+         F::OutOfRange},
+        {"open floors with a sign", LineOfJson(SaveWith("s", "Save", "1=0=0=+1,")), "more floors", F::OutOfRange},
+        {"a product the game lacks", LineOfJson(SaveWith("s", "Products", "3,40,")), "Products names an item beyond its 40",
+         F::OutOfRange},
+        {"a worker the game lacks", LineOfJson(SaveWith("s", "Workers", "6,")), "Workers names an item beyond its 6", F::OutOfRange},
+        {"a wall list without its last comma", LineOfJson(SaveWith("s", "Walls", "1,2")), "Walls does not end with", F::OutOfRange},
+        {"a quit time that is no number", LineOfJson(SaveWith("s", "QuitTime", "yesterday")), "QuitTime is not a moment", F::OutOfRange},
+        {"music toggle 2", LineOfJson(SaveWith("i", "MusicOn", 2)), "MusicOn is not 0 or 1", F::OutOfRange},
+        {"150,000 nested arrays in a value", LineOfBytes(deep), "content cannot be read", F::Damaged},
+        {"150,000 nested arrays as the line", LineOfBytes(deepRoot), "content cannot be read", F::Damaged},
+        {"a map in a group", LineOfJson(SaveWith("s", "Exp", json{{"a", 1}})), "content cannot be read", F::Damaged},
+    };
+    ExpectEachRefusedLeavingTheFileAsItWas(cases);
+}
+
+// What the game writes passes the same checks: a reset save, a save without statistics,
+// every value at the edge of its range.
+TEST(SaveText, TheGamesOwnValuesAtTheEdgesOfTheirRangesPass) {
+    std::string hour, products;
+    for (int k = 0; k < 60; ++k) hour += (k ? "," : "") + std::string("1.5E+300");
+    for (int k = 0; k < 20; ++k) products += std::to_string(k * 2 + 1) + ",";
+    std::string record = "1.79769313486232E+308=10000=0=20,运货=998,";
+    for (int f = 0; f < 20; ++f) record += "FLOOR" + std::to_string(f) + "=" + std::to_string(f == 19 ? 998 : 0) + ",";
+    const json docs[] = {
+        SaveWith("s", "Save", ""),
+        SaveWith("s", "Save", record),
+        SaveWith("s", "StatsPlayTime", "10000000000"),
+        SaveWith("s", "StatsBoxes", "1000000000000000"),
+        SaveWith("s", "StatsHour", hour),
+        SaveWith("s", "StatsDay", ""),
+        SaveWith("s", "Products", products),
+        SaveWith("s", "Workers", "5,0,"),
+        SaveWith("s", "QuitTime", "-8584471295254775808"),
+        SaveWith("i", "Lvl", 1000),
+        SaveWith("i", "Lvl", std::uint64_t{1000}),
+        SaveWith("i", "Notifications", std::numeric_limits<std::int32_t>::min()),  // not a key the game checks
+        SaveWith("f", "Version", 1.11),
+    };
+    for (const json& doc : docs) {
+        std::string error;
+        EXPECT_TRUE(savetext::Decode(LineOfJson(doc), error)) << doc.dump() << ": " << error;
+    }
 }
 
 // A game that used every feature (floors bought and chosen, videos, level-ups, upgrades,
@@ -223,6 +353,11 @@ TEST(SaveText, AnImportKeepsTheReplacedSaveAsABackupThatNoExportCarries) {
     engine::MemoryStore fresh;
     ASSERT_TRUE(savetext::Import(fresh, RawLineOf(crafted), error)) << error;
     EXPECT_FALSE(fresh.HasKey(savetext::kBackupKey));
+    // A line of nothing but a backup holds no save.
+    savetext::Fault fault = savetext::Fault::None;
+    EXPECT_FALSE(savetext::Import(fresh, LineOf({{savetext::kBackupKey, engine::StoreType::String, std::string("x")}}), error,
+                                  &fault));
+    EXPECT_EQ(fault, savetext::Fault::NotASave) << error;
 }
 
 // A second import keeps the save it replaced, not the first one's backup; an import

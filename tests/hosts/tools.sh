@@ -99,4 +99,46 @@ for bad in "ZV.1.AAAA.00000000" "ZV.9${line#ZV.1}" "${line:0:40}"; do
     cmp -s "$tmp/b.db" "$tmp/b.before" || fail "a bad line changed the save file"
 done
 [ ! -e "$tmp/b.db.before-import.txt" ] || fail "a refused line left a backup"
+
+# One writer: while another program holds the save's lock, a game, a reset and an import
+# are refused with one line and exit 1, and nothing in the folder changes.
+listing() { (cd "$tmp" && for f in b.db b.db-* b.db.[!l]*; do [ -e "$f" ] || continue; printf '%s %s\n' "$f" "$(cksum <"$f")"; done); }
+before=$(listing)
+exec 9>>"$tmp/b.db.lock"
+flock -n 9 || fail "cannot take the save's lock"
+for args in "--run 1" "--reset --run 1" "--import $line" "--import $tmp/line.txt"; do
+    set +e
+    # shellcheck disable=SC2086
+    sim --store "$tmp/b.db" $args >/dev/null 2>"$tmp/held.err"
+    code=$?
+    set -e
+    [ "$code" -eq 1 ] || fail "$args on a held save exits $code, not 1"
+    grep -q "in use by another running game" "$tmp/held.err" || fail "$args on a held save: $(cat "$tmp/held.err")"
+    [ "$(wc -l <"$tmp/held.err")" -eq 1 ] || fail "$args on a held save says more than one line: $(cat "$tmp/held.err")"
+    [ "$(listing)" = "$before" ] || fail "$args on a held save changed the folder"
+done
+# A held save still exports (a running game's last landed save).
+sim --store "$tmp/b.db" --export >/dev/null || fail "a held save does not export"
+exec 9>&-
+rm -f "$tmp/b.db-wal" "$tmp/b.db-shm"  # the reader's, left for the holder it saw
+[ "$(listing)" = "$before" ] || fail "an export of a held save changed the save"
+sim --store "$tmp/b.db" --export >/dev/null || fail "the save does not export"
+[ "$(listing)" = "$before" ] || fail "an export changed the folder: $before / $(listing)"
+
+# --export reads only: no file for a path that has none, "damaged" for a damaged one,
+# and the folder as it was in both cases.
+set +e
+sim --store "$tmp/none.db" --export >/dev/null 2>"$tmp/none.err"
+code=$?
+printf 'not a database, just text\n' >"$tmp/damaged.db"
+sim --store "$tmp/damaged.db" --export >/dev/null 2>"$tmp/damaged.err"
+dcode=$?
+set -e
+[ "$code" -eq 1 ] || fail "--export of a missing save exits $code, not 1"
+grep -q "no save there" "$tmp/none.err" || fail "--export of a missing save: $(cat "$tmp/none.err")"
+ls "$tmp"/none.db* >/dev/null 2>&1 && fail "--export made a file: $(ls "$tmp"/none.db*)"
+[ "$dcode" -eq 1 ] || fail "--export of a damaged save exits $dcode, not 1"
+grep -q "damaged" "$tmp/damaged.err" || fail "--export of a damaged save: $(cat "$tmp/damaged.err")"
+[ "$(cat "$tmp/damaged.db")" = "not a database, just text" ] || fail "--export changed a damaged save"
+[ "$(ls "$tmp"/damaged.db*)" = "$tmp/damaged.db" ] || fail "--export left files beside a damaged save: $(ls "$tmp"/damaged.db*)"
 echo "tools: ok"

@@ -3,12 +3,15 @@
 //
 //   zv-killtest --runs N [--seed S] [--dir D]   N kills at random moments of play
 //   zv-killtest --faults [--saves K]            a kill at every write and sync of K saves
+//   zv-killtest --operations [--kinds clean,hot] a kill at every file call of a reset, an
+//                                                import and an in-game paste
 //
 // The player runs in a child process on a store that tells the parent, through a pipe,
 // the state each commit is about to land ("A digest") and the state that landed ("C
 // digest"). After the kill the parent opens the file: it must open, hold exactly the last
 // landed state or the one that was landing, and load into a game that plays on with sound
 // amounts. Exit status 0 when every run held, 1 otherwise.
+#include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -19,7 +22,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
@@ -27,7 +32,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Clipboard.h"
 #include "engine/Clock.h"
+#include "engine/FileSystem.h"
 #include "engine/Guard.h"
 #include "engine/Log.h"
 #include "engine/NumberText.h"
@@ -35,8 +42,13 @@
 #include "platform/SqliteStore.h"
 #include "engine/Store.h"
 #include "game/core/GameManager.h"
+#include "engine/Scene.h"
 #include "game/core/Income.h"
+#include "game/persistence/SaveText.h"
+#include "game/persistence/SaveTransfer.h"
 #include "game/progression/Lvl.h"
+#include "hosts/core/Session.h"
+#include "hosts/headless/ToolFlags.h"
 #include "platform/PosixFiles.h"
 #include "scene/GameScene.h"
 #include "scene/art/Art.h"
@@ -229,25 +241,70 @@ void PatchForwards() {
     shimMethods.xShmUnmap = ShimShmUnmap;
 }
 
+// The store's file calls outside SQLite (the lock, creating the file, moving it aside,
+// the backup of an import) are kill points too: before and after each.
+class KillingFiles final : public engine::FileSystem {
+    template <class F>
+    static auto Call(F f) {
+        CountAndMaybeDie();
+        auto result = f();
+        CountAndMaybeDie();
+        return result;
+    }
+
+public:
+    std::string DataDir(const std::string& app) const override { return real_.DataDir(app); }
+    bool PrepareStoreFile(const std::string& path, std::string& error) override {
+        return Call([&] { return real_.PrepareStoreFile(path, error); });
+    }
+    void RestrictToOwner(const std::string& path) override {
+        Call([&] {
+            real_.RestrictToOwner(path);
+            return true;
+        });
+    }
+    std::unique_ptr<engine::FileLock> LockStore(const std::string& path, std::string& error, bool& held) override {
+        return Call([&] { return real_.LockStore(path, error, held); });
+    }
+    bool Rename(const std::string& from, const std::string& to, std::string& error) override {
+        return Call([&] { return real_.Rename(from, to, error); });
+    }
+    bool WriteWhole(const std::string& path, const std::string& text, std::string& error) override {
+        return Call([&] { return real_.WriteWhole(path, text, error); });
+    }
+    bool Remove(const std::string& path, std::string& error) override {
+        return Call([&] { return real_.Remove(path, error); });
+    }
+
+private:
+    platform::PosixFiles real_;
+};
+
 // ---- the player ----
 
-// Plays until killed (or, with a limit, for `saves` coin changes, then exits 0).
-[[noreturn]] void Play(const std::string& path, int fd, long saves) {
-    engine::Log::ClearSinks();
-    engine::Log::AddSink([](engine::LogLevel, const std::string&) {});
+// The game started on the save at path, through a JournalStore that reports to fd; the
+// clock it runs on.
+std::shared_ptr<engine::FakeClock> StartOnJournal(engine::Runtime& rt, const std::string& path, int fd) {
     std::string error;
     auto sqlite = platform::SqliteStore::Open(path, &error);
     if (!sqlite) {
         std::fprintf(stderr, "child: %s\n", error.c_str());
         ::_exit(3);
     }
-    auto store = std::make_shared<JournalStore>(std::move(sqlite), fd);
     auto clock = std::make_shared<engine::FakeClock>(engine::DateTime::FromCivil(2026, 12, 23, 10));
-    engine::Runtime rt;
-    rt.SetStore(store);
+    rt.SetStore(std::make_shared<JournalStore>(std::move(sqlite), fd));
     rt.SetClock(clock);
     scene::BuildGameScene(rt);
     rt.Boot();
+    return clock;
+}
+
+// Plays until killed (or, with a limit, for `saves` coin changes, then exits 0).
+[[noreturn]] void Play(const std::string& path, int fd, long saves) {
+    engine::Log::ClearSinks();
+    engine::Log::AddSink([](engine::LogLevel, const std::string&) {});
+    engine::Runtime rt;
+    auto clock = StartOnJournal(rt, path, fd);
     if (::write(fd, "R\n", 2) != 2) ::_exit(4);
     for (long frame = 0, done = 0;; ++frame) {
         clock->Advance(1.f / 60);
@@ -283,11 +340,18 @@ Journal ReadJournal(int fd) {
     return j;
 }
 
+void SeedEntries(engine::Store& store);
+
 void Seed(const std::string& path) {
     fs::remove(path);
     fs::remove(path + "-wal");
     fs::remove(path + "-shm");
     auto store = platform::SqliteStore::Open(path);
+    SeedEntries(*store);
+}
+
+void SeedEntries(engine::Store& s) {
+    engine::Store* store = &s;
     store->SetString("Save", "0=0=0=1,");
     store->SetString("Products", "0,");
     store->SetString("Workers", "0,");
@@ -295,6 +359,22 @@ void Seed(const std::string& path) {
     store->SetInt("Lvl", 1);
     store->SetString("Exp", "0");
     store->SetInt("TutorialStep", 5);
+}
+
+// The open floors the save's record names (0 for a new game).
+int RecordFloors(const engine::Store& store) {
+    const std::string record = store.GetString("Save");
+    int pieces = 0;
+    std::string floors;
+    for (char c : record) {
+        if (c == '=' || c == ',') {
+            if (++pieces == 4) break;
+            floors.clear();
+        } else {
+            floors += c;
+        }
+    }
+    return pieces == 4 ? engine::ParseInt(floors) : 0;
 }
 
 // Opens what the dead player left and checks it; empty when it holds.
@@ -318,7 +398,9 @@ std::string Verify(const std::string& path, const Journal& j, const std::string&
         rt.Boot();
         for (int i = 0; i < 30; ++i) rt.Step(1.f / 60);
         const double coins = GameManager::GM->coins;
-        if (GameManager::GM->openFloors != 1) return "the loaded game has " + std::to_string(GameManager::GM->openFloors) + " floors";
+        const int floors = RecordFloors(*shared);
+        if (GameManager::GM->openFloors != floors)
+            return "the loaded game has " + std::to_string(GameManager::GM->openFloors) + " floors, its record " + std::to_string(floors);
         if (!std::isfinite(coins) || coins < 0) return "the loaded game has " + std::to_string(coins) + " coins";
     }
     if (engine::guardedFaults != faults) return "a fault while the loaded game played";
@@ -380,11 +462,157 @@ bool RunOnce(const std::string& path, int delayMs, long faultAt, long saves, Out
     return why.empty();
 }
 
+// ---- resets, imports and pastes killed at every file call ----
+
+enum class Operation { Reset, Import, Paste };
+const char* Name(Operation op) { return op == Operation::Reset ? "reset" : op == Operation::Import ? "import" : "paste"; }
+
+// A save of two floors, as a line: what the import and the paste bring in.
+std::string ImportLine() {
+    engine::MemoryStore s;
+    SeedEntries(s);
+    s.SetString("Save", "500=0=0=2,运货=1,FLOOR0=2,FLOOR1=0,");
+    s.SetString("Products", "0,3,");
+    s.SetString("Workers", "0,1,");
+    s.SetString("Walls", "0,2,");
+    s.SetInt("Lvl", 4);
+    return savetext::Export(s);
+}
+
+// The seeded save, its last writes still in the log when `hot` (as a kill leaves it).
+void SeedKind(const std::string& path, bool hot) {
+    for (const std::string& f : {path, path + "-wal", path + "-shm", path + ".moving", path + ".before-import.txt"}) fs::remove(f);
+    for (const auto& e : fs::directory_iterator(fs::path(path).parent_path()))
+        if (e.path().filename().string().rfind("save.db.", 0) == 0 && e.path().extension() != ".lock") fs::remove(e.path());
+    Seed(path);
+    if (!hot) return;
+    // The newest writes in the log only: the file alone holds an older state.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        auto store = platform::SqliteStore::Open(path);
+        store->SetString("Exp", "12");
+        store->SetInt("Lvl", 2);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
+// The store's state without writing anything (a hot log stays hot).
+std::string ReadDigest(const std::string& path, std::string& error) {
+    auto store = platform::SqliteStore::OpenReadOnly(path, &error);
+    return store ? Digest(*store) : "";
+}
+
+// The state a store holds after importing the line.
+std::string DigestOfLine(const std::string& line) {
+    engine::MemoryStore s;
+    std::string error;
+    savetext::Import(s, line, error);
+    return Digest(s);
+}
+
+// The child: runs the operation as the programs do, then ends by itself.
+[[noreturn]] void Operate(Operation op, const std::string& path, const std::string& lineFile, const std::string& line, int fd) {
+    engine::Log::ClearSinks();
+    engine::Log::AddSink([](engine::LogLevel, const std::string&) {});
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 2);
+    if (op == Operation::Reset) {
+        // What --reset does before the game's first frame: the old save aside, a new one.
+        host::Session session({path, 1, "complete", false, true, nullptr});
+        ::_exit(0);
+    }
+    if (op == Operation::Import) {
+        host::ToolFlags t;
+        t.importSave = lineFile;
+        ::_exit(host::RunTools(t, path, true, 1, "complete", "") == 0 ? 0 : 6);
+    }
+    // The paste: the game plays on its save, then the player pastes the line and confirms.
+    engine::Runtime rt;
+    StartOnJournal(rt, path, fd);
+    for (int i = 0; i < 3; ++i) rt.Step(1.f / 60);
+    engine::GameObject* panel = rt.scene().Find("Canvas/PanelStats");
+    SaveTransfer* transfer = panel ? panel->GetComponent<SaveTransfer>() : nullptr;
+    if (!transfer) ::_exit(7);
+    rt.clipboard().SetText(line);
+    transfer->Paste();
+    transfer->Confirm();
+    ::_exit(rt.restartRequested ? 0 : 8);
+}
+
+// One kill at the k-th file call (-1: none); empty when what the kill left holds.
+std::string OperateAndCheck(Operation op, bool hot, const std::string& path, const std::string& lineFile, const std::string& line,
+                            long k, bool& finished) {
+    SeedKind(path, hot);
+    std::string error;
+    const std::string before = ReadDigest(path, error);
+    if (before.empty()) return "the seeded save does not read: " + error;
+    if (hot && !fs::exists(path + "-wal")) return "the seeded save has no log";
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        killAt = k;
+        ioCount = 0;
+        Operate(op, path, lineFile, line, fds[1]);
+    }
+    ::close(fds[1]);
+    Journal j = ReadJournal(fds[0]);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    finished = !killed;
+    if (!killed && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) return "the operation failed with status " + std::to_string(status);
+
+    // What may be there: the save as it was (or as the game had saved it before the paste)
+    // and the save the operation was landing.
+    std::vector<std::string> allowed = {before};
+    if (op == Operation::Reset) allowed.push_back(Digest(engine::MemoryStore()));
+    if (op == Operation::Import) allowed.push_back(DigestOfLine(line));
+    if (op == Operation::Paste) {
+        if (!j.landed.empty()) allowed.push_back(j.landed);
+        if (!j.landing.empty()) allowed.push_back(j.landing);
+    }
+    // The next start (which completes a stopped move) opens the save.
+    {
+        auto store = platform::SqliteStore::Open(path, &error);
+        if (!store) return "the save does not open: " + error;
+        const std::string found = Digest(*store);
+        if (std::find(allowed.begin(), allowed.end(), found) == allowed.end()) return "the save holds a state that never landed";
+        if (op == Operation::Reset && found != before) {
+            // The old save, whole with its log, under the reset's name.
+            int kept = 0;
+            for (const auto& e : fs::directory_iterator(fs::path(path).parent_path())) {
+                const std::string name = e.path().string();
+                if (name.find(".before-reset-") == std::string::npos || name.find("-wal") != std::string::npos ||
+                    name.find("-shm") != std::string::npos || name.find("-journal") != std::string::npos)
+                    continue;
+                ++kept;
+                if (ReadDigest(name, error) != before) return "the save kept aside is not the old one: " + error;
+            }
+            if (kept != 1) return std::to_string(kept) + " saves kept aside, not 1";
+        }
+    }
+    if (fs::exists(path + ".moving")) return "the note of a move stays after a start";
+    if (op == Operation::Import && fs::exists(path + ".before-import.txt")) {
+        std::ifstream in(path + ".before-import.txt", std::ios::binary);
+        const std::string backup((std::istreambuf_iterator<char>(in)), {});
+        if (DigestOfLine(backup) != before) return "the import's backup is not the old save";
+    }
+    // And it loads into a game that plays on.
+    const std::string found = ReadDigest(path, error);
+    return Verify(path, Journal{}, found);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     long runs = 0, seed = 1, faultSaves = -1;
-    std::string dir;
+    bool operations = false;
+    std::string dir, kinds = "clean,hot";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -393,14 +621,18 @@ int main(int argc, char** argv) {
         else if (a == "--dir") dir = next();
         else if (a == "--faults") faultSaves = 20;
         else if (a == "--saves") faultSaves = std::atol(next().c_str());
+        else if (a == "--operations") operations = true;
+        else if (a == "--kinds") kinds = next();
         else {
-            std::fprintf(stderr, "usage: zv-killtest --runs N [--seed S] [--dir D] | --faults [--saves K]\n");
+            std::fprintf(stderr,
+                         "usage: zv-killtest --runs N [--seed S] [--dir D] | --faults [--saves K] | --operations [--kinds clean,hot]\n");
             return 2;
         }
     }
     platform::InstallPosixFiles();
     engine::Log::ClearSinks();
     engine::Log::AddSink([](engine::LogLevel, const std::string&) {});
+    engine::SetFiles(std::make_shared<KillingFiles>());
     art::BuildLibrary();  // drawn once; every player inherits it
     InstallFaultVfs();
     PatchForwards();
@@ -451,8 +683,35 @@ int main(int argc, char** argv) {
                     faultRuns - 1, faultSaves, faultRuns - faultFailures, faultFailures, faults.killedMidSave);
         failures += faultFailures;
     }
+    long operationRuns = 0;
+    if (operations) {
+        const std::string line = ImportLine();
+        const std::string lineFile = dir + "/line.txt";
+        std::ofstream(lineFile, std::ios::binary) << line << "\n";
+        for (Operation op : {Operation::Reset, Operation::Import, Operation::Paste}) {
+            for (bool hot : {false, true}) {
+                if (kinds.find(hot ? "hot" : "clean") == std::string::npos) continue;
+                long points = 0;
+                int opFailures = 0;
+                for (long k = 1; k < 100000; ++k) {
+                    bool finished = false;
+                    const std::string why = OperateAndCheck(op, hot, path, lineFile, line, k, finished);
+                    ++operationRuns;
+                    ++points;
+                    if (!why.empty()) {
+                        std::printf("%s of a %s save, kill at file call %ld: %s\n", Name(op), hot ? "hot-log" : "clean", k, why.c_str());
+                        ++opFailures;
+                    }
+                    if (finished) break;
+                }
+                std::printf("%s of a %s save: kills at each of its %ld file calls, then a run to its end: %ld held, %d failed\n",
+                            Name(op), hot ? "hot-log" : "clean", points - 1, points - opFailures, opFailures);
+                failures += opFailures;
+            }
+        }
+    }
     std::error_code ec;
     fs::remove_all(dir, ec);
-    std::printf("%ld passed, %d failed\n", runs + faultRuns - failures, failures);
+    std::printf("%ld passed, %d failed\n", runs + faultRuns + operationRuns - failures, failures);
     return failures == 0 ? 0 : 1;
 }

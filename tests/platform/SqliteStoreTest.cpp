@@ -79,8 +79,10 @@ TEST(SqliteStore, EachSetOutsideATransactionIsVisibleToAnotherConnectionAtOnce) 
     TempDir dir{"zv-store"};
     const std::string path = dir.path + "/save.db";
     auto writer = MustOpen(path);
-    auto reader = MustOpen(path);
-    ASSERT_TRUE(writer && reader);
+    // The one writer's commits are what a reader (an export) sees.
+    std::string error;
+    auto reader = SqliteStore::OpenReadOnly(path, &error);
+    ASSERT_TRUE(writer && reader) << error;
 
     writer->SetInt("coins", 5);
     EXPECT_EQ(reader->GetInt("coins"), 5);
@@ -135,6 +137,7 @@ TEST(SqliteStore, AFailedWriteInATransactionSavesNothingAndIsLogged) {
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_FALSE(store->HasKey("poison"));
     EXPECT_EQ(store->GetInt("b"), 4);
+    store.reset();  // one writer at a time
     auto reopened = MustOpen(path);
     ASSERT_TRUE(reopened);
     EXPECT_EQ(reopened->GetInt("b"), 4);

@@ -135,6 +135,67 @@ test('an unreadable save starts a new game and is kept; a reset keeps the old sa
   await context.close();
 });
 
+test('a second tab on the same save says the game runs elsewhere and writes nothing', async () => {
+  const context = await env.browser.newContext({ viewport: { width: 390, height: 844 } });
+  const first = await open(context, env.server.url);
+  const second = await context.newPage();
+  second.errors = [];
+  second.on('pageerror', (e) => second.errors.push(e.message));
+  await second.goto(`${env.server.url}?test`);
+  await second.waitForFunction(() => window.zarvelloPage && zarvelloPage.saveInUse, null, { timeout: 20000 });
+  const message = second.locator('#message');
+  assert.match(await message.textContent(), /另一个标签页/);
+  assert.equal(await second.evaluate(() => typeof window.Module._zv_test_state), 'undefined', 'the game did not start');
+  if (process.env.ZV_SHOTS) await second.screenshot({ path: `${process.env.ZV_SHOTS}/second-tab.png` });
+
+  // The first tab goes on saving: its save is the one in the item.
+  await tap(first, `${WELCOME}/Start`);
+  await tap(first, `${CHOICE}/Body/Next`);
+  await tap(first, `${CHOICE}/Body/Next`);
+  await tap(first, `${CHOICE}/Body/Done`);
+  const saved = JSON.parse(await first.evaluate(() => localStorage.getItem('zarvello.save')));
+  assert.ok(saved.entries.Save, 'the first tab saved');
+  assert.equal((await state(first)).state.GameManager.openFloors, 1);
+
+  // Once the first tab is closed, the other one plays the save on a reload.
+  await first.close();
+  await second.reload();
+  await second.waitForFunction(() => window.zarvelloPage && zarvelloPage.ready && zarvelloPage.frames > 3);
+  assert.equal((await state(second)).state.GameManager.openFloors, 1, 'the saved game');
+  assert.deepEqual(second.errors, []);
+  await context.close();
+});
+
+test('without Web Locks the newest tab takes the save; the older one stops saving and says why', async () => {
+  const context = await env.browser.newContext({ viewport: { width: 390, height: 844 } });
+  await context.addInitScript(() => Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined }));
+  const first = await open(context, env.server.url);
+  assert.equal(await first.evaluate(() => navigator.locks), undefined);
+  await tap(first, `${WELCOME}/Start`);
+  await tap(first, `${CHOICE}/Body/Next`);
+  await tap(first, `${CHOICE}/Body/Next`);
+  await tap(first, `${CHOICE}/Body/Done`);
+
+  const second = await open(context, env.server.url);
+  assert.equal((await state(second)).state.GameManager.openFloors, 1, 'the newer tab plays the save');
+  await first.waitForFunction(() => zarvelloPage.saveStopped, null, { timeout: 10000 });
+  assert.match(await first.locator('#message').textContent(), /停止保存/);
+  assert.ok(await first.locator('#message').isVisible());
+  if (process.env.ZV_SHOTS) await first.screenshot({ path: `${process.env.ZV_SHOTS}/save-taken.png` });
+
+  // What the older tab would write is refused and logged; the newer tab's writes land.
+  const item = () => second.evaluate(() => localStorage.getItem('zarvello.save'));
+  const before = await item();
+  assert.equal(await first.evaluate(() => zarvelloPage.script('store int TabProbe 1\npause\nresume')), 0);
+  assert.equal(await item(), before, 'the older tab wrote nothing');
+  assert.ok((await first.evaluate(() => zarvelloPage.log)).some((l) => l.includes('refused')), 'and it says so in its log');
+  assert.equal(await second.evaluate(() => zarvelloPage.script('store int TabProbe 2')), 0);
+  assert.deepEqual(JSON.parse(await item()).entries.TabProbe, ['i', 2]);
+  assert.equal(await second.evaluate(() => zarvelloPage.saveStopped), undefined);
+  assert.deepEqual([...first.errors, ...second.errors], []);
+  await context.close();
+});
+
 test('sound starts with the first tap and the mixer feeds it', async () => {
   const context = await env.browser.newContext({ viewport: { width: 540, height: 960 } });
   const page = await open(context, env.server.url, 'store=memory');

@@ -385,9 +385,57 @@
       page.ready = true;
     }],
   };
-  const script = document.createElement('script');
-  script.src = 'zarvello.js';
-  document.body.appendChild(script);
+
+  // ---- one writer per save across the tabs of a browser ----
+  // The tab that holds the save's lock plays on it for as long as it is open; a tab
+  // opened beside it says so and does not start the game, so nothing it would save can
+  // overwrite the other's. A reload finds the lock a moment after its old page let go
+  // of it, so the ask is repeated once.
+  const SAVE_IN_USE = 'Zarvello 已在另一个标签页中运行。为保护存档，此页不会开始游戏：请回到那个标签页，或关闭它后刷新此页。';
+  function takeSaveLock() {
+    if (query.get('store') === 'memory') return Promise.resolve(true);
+    if (!navigator.locks) return Promise.resolve(claimSave());
+    const ask = () => new Promise((resolve) => {
+      navigator.locks.request('zarvello.save', { ifAvailable: true }, (lock) => {
+        resolve(lock !== null);
+        return lock ? new Promise(() => {}) : undefined;  // held until the page goes
+      });
+    });
+    return ask().then((got) => got || new Promise((r) => setTimeout(r, 600)).then(ask));
+  }
+
+  // Without Web Locks (a page served without https), the newest tab takes the save:
+  // it says so in an item of its own before the game reads the save, and a tab that
+  // sees another tab's claim stops saving (the store's writes are refused from then
+  // on) and says why, so the newer tab's game is the only one that lands.
+  const CLAIM = 'zarvello.writer';
+  const SAVE_TAKEN = 'Zarvello 已在另一个标签页中打开，此页已停止保存。请在那个标签页中继续；刷新此页会把存档接回这里。';
+  function claimSave() {
+    const tab = Math.random().toString(36).slice(2) + Date.now().toString(36);
+    try {
+      localStorage.setItem(CLAIM, tab);
+    } catch (e) {
+      return true;  // nothing can be saved either; the store says so
+    }
+    window.addEventListener('storage', (e) => {
+      if (e.key !== CLAIM || e.newValue === null || e.newValue === tab || page.saveStopped) return;
+      page.saveStopped = SAVE_TAKEN;
+      message(SAVE_TAKEN);
+    });
+    return true;
+  }
+
+  function saveInUse() {
+    message(SAVE_IN_USE);
+    page.saveInUse = true;
+  }
+
+  takeSaveLock().then((writer) => {
+    if (!writer) return saveInUse();
+    const script = document.createElement('script');
+    script.src = 'zarvello.js';
+    document.body.appendChild(script);
+  });
 
   if (query.has('test')) {
     page.stats = () => JSON.parse(Module.UTF8ToString(Module._zv_test_stats()));

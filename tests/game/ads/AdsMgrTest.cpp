@@ -305,3 +305,44 @@ TEST(AdsMgr, SecondInstanceRemovesItself) {
     EXPECT_NE(other, f.ads);
     EXPECT_EQ(f.rt.scene().FindByName("Ads2"), nullptr);
 }
+
+// A report of any length is logged once, cut to its first few hundred bytes with its
+// length, whatever the handler does with it.
+TEST(AdsMgr, EveryReportIsLoggedOnceCutToAFewHundredBytesWithItsLength) {
+    Fixture f("none");
+    std::vector<std::string> lines;
+    const int sink = engine::Log::AddSink([&](engine::LogLevel, const std::string& line) { lines.push_back(line); });
+    const std::string big(1 << 20, 'x');
+    const std::string withBigMsg = R"({"type":"","param":"101","msg":")" + big + R"("})";
+    const struct {
+        const char* handler;
+        std::string report;
+    } cases[] = {
+        {"onAdComplete", withBigMsg}, {"onAdComplete", R"({"param":")" + big + R"("})"}, {"onAdFailed", withBigMsg},
+        {"onAdShow", withBigMsg},     {"onAdClose", withBigMsg},  {"onAdReady", withBigMsg},
+        {"onAdClick", withBigMsg},    {"paySuccess", withBigMsg}, {"payFailed", big},
+        {"onAdComplete", big},        {"onAdFailed", big},
+    };
+    for (const auto& c : cases) {
+        f.AskReward();
+        lines.clear();
+        f.Report(c.handler, c.report);
+        std::size_t total = 0, mentions = 0;
+        for (const std::string& line : lines) {
+            total += line.size();
+            mentions += line.find("xxxxxxxx") != std::string::npos;
+        }
+        EXPECT_EQ(mentions, 1u) << c.handler << " " << c.report.substr(0, 20);
+        EXPECT_LE(total, 1000u) << c.handler;
+        const std::string length = "(" + std::to_string(c.report.size()) + " bytes)";
+        bool named = false;
+        for (const std::string& line : lines) named = named || line.find(length) != std::string::npos;
+        EXPECT_TRUE(named) << c.handler << " does not give the report's length";
+    }
+    // A short report is logged whole.
+    lines.clear();
+    f.Report("onAdClick", R"({"param":"101"})");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find(R"({"param":"101"})"), std::string::npos);
+    engine::Log::RemoveSink(sink);
+}

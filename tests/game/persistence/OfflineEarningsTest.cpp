@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -99,7 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"a negative rate", -5, 600, nullptr, false, 7},
                       Case{"clock set back", 5, -600, nullptr, false, 7},
                       Case{"unreadable quit time: a day", 5, 0, "yesterday", true, 5 * 8640.0},
-                      Case{"no quit time: a day", 5, 0, "", true, 5 * 8640.0}),
+                      Case{"no quit time: a day", 5, 0, "", true, 5 * 8640.0},
+                      Case{"a rate of 2.2e303 for a day: finite", 2.2e303, 2 * 86400, nullptr, true, 2.2e303 * 8640},
+                      Case{"the largest rate: the largest offer whose double is finite", std::numeric_limits<double>::max(), 600,
+                           nullptr, true, std::numeric_limits<double>::max() / 2}),
     [](const ::testing::TestParamInfo<Case>& info) {
         std::string name;
         for (const char* p = info.param.what; *p; ++p)
@@ -171,6 +175,18 @@ TEST(OfflineEarningsPanel, AnOfferLeftOpenGrowsByTheNextAbsence) {
     EXPECT_EQ(g.reward->rewardCoins, offered);
     g.Absence(600);
     EXPECT_DOUBLE_EQ(g.offline->freeCoins, 300);
+}
+
+// Offers of the largest rate left open add up to the largest offer whose double is still
+// a number, never to Infinity.
+TEST(OfflineEarningsPanel, OffersLeftOpenStayFiniteAtTheLargestRate) {
+    Away g(std::numeric_limits<double>::max());
+    g.Run(0.1f);
+    for (int i = 0; i < 3; ++i) g.Absence(2 * 86400.0);
+    ASSERT_TRUE(g.panel()->activeSelf());
+    EXPECT_EQ(g.offline->freeCoins, std::numeric_limits<double>::max() / 2);
+    EXPECT_EQ(g.offline->adsCoins, std::numeric_limits<double>::max());
+    EXPECT_EQ(g.offline->adsButton->text.find("Infinity"), std::string::npos) << g.offline->adsButton->text;
 }
 
 // The video's double is the one offered at the press: an absence while the video plays

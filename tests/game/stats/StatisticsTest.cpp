@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "engine/Clock.h"
@@ -133,6 +134,77 @@ TEST(StatisticsPanel, BarsShowTheSamplesAgainstTheirLargestNewestRightmost) {
     panel->Refresh();
     const float newest[] = {0.125f, 0.25f, 0.5f, 1, 0.25f};
     for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(panel->hourBars[i]->fillAmount(), newest[i]) << i;
+}
+
+// Counters at their limit stay there: no wrap into negative counts on the panel.
+TEST(Statistics, CountersStopAtTheirLimitAndTheCoinsEarnedStayFinite) {
+    auto store = std::make_shared<engine::MemoryStore>();
+    Game g(store);
+    g.stats->boxesMade = Statistics::kMaxCount - 1;
+    g.stats->deliveries = Statistics::kMaxCount;
+    g.stats->videosWatched = Statistics::kMaxCount;
+    g.stats->coinsEarned = std::numeric_limits<double>::max();
+    for (int i = 0; i < 3; ++i) {
+        Statistics::BoxMade();
+        Statistics::Delivered(1);
+        Statistics::VideoWatched();
+        Statistics::Earned(std::numeric_limits<double>::max());
+    }
+    EXPECT_EQ(g.stats->boxesMade, Statistics::kMaxCount);
+    EXPECT_EQ(g.stats->deliveries, Statistics::kMaxCount);
+    EXPECT_EQ(g.stats->videosWatched, Statistics::kMaxCount);
+    EXPECT_EQ(g.stats->coinsEarned, std::numeric_limits<double>::max());
+    const auto rows = StatisticsPanel::Rows(*g.stats);
+    EXPECT_EQ(rows[2].second, "1000000000000000");
+    EXPECT_EQ(rows[3].second, "1000000000000000");
+    // What the save writes reads back as the same counts.
+    Income::I->ChangeCoins(1);
+    Game again(store);
+    EXPECT_EQ(again.stats->boxesMade, Statistics::kMaxCount);
+    EXPECT_EQ(again.stats->coinsEarned, std::numeric_limits<double>::max());
+}
+
+// Whatever the stored play time and however long a frame, the sampling ends in the frame
+// and keeps at most its hour and its day.
+TEST(Statistics, SamplingEndsForAnyPlayTimeAndAnyFrame) {
+    struct Case {
+        const char* name;
+        const char* stored;  // StatsPlayTime
+        float dt;
+        double play;  // after the frame
+        std::size_t hour, day;
+    };
+    const Case cases[] = {
+        {"1e18 s stored (beyond any game): read as 0", "1E+18", 0.5f, 0.5, 0, 0},
+        {"the limit stored: it stays there", "10000000000", 0.5f, Statistics::kMaxPlaySeconds, 0, 0},
+        {"a day in one frame", "0", 86400, 86400, Statistics::kHourSamples, Statistics::kDaySamples},
+        {"just before the limit, a long frame", "9999999000", 2000, Statistics::kMaxPlaySeconds, 16, 1},
+    };
+    for (const Case& c : cases) {
+        auto store = std::make_shared<engine::MemoryStore>();
+        store->SetString("StatsPlayTime", c.stored);
+        Game g(store);
+        g.rt.Step(c.dt);
+        EXPECT_EQ(g.stats->playSeconds, c.play) << c.name;
+        EXPECT_EQ(g.stats->hour.size(), c.hour) << c.name;
+        EXPECT_EQ(g.stats->day.size(), c.day) << c.name;
+    }
+    // Even a time where a minute would no longer move the clock (set past the loading
+    // checks): play time stops at its limit, the samples due fill the hour once, and no
+    // later one falls due.
+    auto store = std::make_shared<engine::MemoryStore>();
+    Game g(store);
+    g.sm->carArrivalTime->SetEnabled(false);
+    g.car->SetEnabled(false);
+    g.stats->playSeconds = 1e300;
+    g.gm->offlineEarningsOneSecond = 5;
+    g.rt.Step(0.5f);
+    EXPECT_EQ(g.stats->playSeconds, Statistics::kMaxPlaySeconds);
+    EXPECT_EQ(g.stats->hour.size(), Statistics::kHourSamples);
+    g.gm->offlineEarningsOneSecond = 9;
+    g.rt.Step(0.5f);
+    EXPECT_EQ(g.stats->hour.size(), Statistics::kHourSamples);
+    EXPECT_EQ(g.stats->hour.back(), 5);
 }
 
 // The statistics belong to the runtime whose game made them: a second game in the same
