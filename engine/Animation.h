@@ -40,6 +40,8 @@ public:
     void ResetTrigger(const std::string& trigger);
 
     const std::string& currentState() const { return state_; }
+    // Seconds the current state has played (at the animator's speed).
+    float stateTime() const { return stateTime_; }
     // How often a state was played and a trigger set. Counters, not a log: an animator
     // lives as long as the game and hears about every box.
     int plays(const std::string& state) const;

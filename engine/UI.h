@@ -91,6 +91,7 @@ public:
     using Handler = std::function<void()>;
 
     void AddListener(Handler h) { onClick_.push_back(std::move(h)); }
+    void RemoveAllListeners() { onClick_.clear(); }
     // Runs the handlers when the button can be pressed; returns whether it ran them.
     bool Click();
     bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
