@@ -124,5 +124,7 @@ void BuildStatisticsPanel(Built& b);
 // Its entry on the settings panel, once that is built.
 void AddStatisticsEntry(Built& b);
 void BuildEffects(Built& b);
+// The achievements with their toast and panel (scene/Achievements.cpp).
+void BuildAchievements(Built& b);
 
 }  // namespace scene

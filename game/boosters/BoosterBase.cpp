@@ -6,6 +6,7 @@
 #include "engine/UI.h"
 #include "game/boosters/UIBoosterInfoPanel.h"
 #include "game/core/GameManager.h"
+#include "game/stats/Statistics.h"
 
 namespace Boosters {
 
@@ -31,6 +32,7 @@ void BoosterProductionSpeed::OnActivateEffect() {
     engine::Time::SetTimeScale(kTimeScale);
     SetMusicPitch(kMusicPitch);
     ShowAndPlay(fireworks);
+    Statistics::Boosted(Statistics::Boost::Production);
 }
 
 void BoosterProductionSpeed::OnEffectEnded() {
@@ -52,6 +54,7 @@ void BoosterProfitValue::OnActivateEffect() {
     BoosterBase::OnActivateEffect();
     ShowAndPlay(fireworks);
     GameManager::GM->profitBoost = kProfitBoost;
+    Statistics::Boosted(Statistics::Boost::Profit);
 }
 
 void BoosterProfitValue::OnEffectEnded() {
@@ -64,6 +67,7 @@ void BoosterTruckSpeed::OnActivateEffect() {
     ShowAndPlay(fireworks);
     GameManager::GM->speedBoost = kSpeedBoost;
     SetWheels(true);
+    Statistics::Boosted(Statistics::Boost::Truck);
 }
 
 void BoosterTruckSpeed::OnEffectEnded() {

@@ -6,6 +6,7 @@
 #include "engine/Runtime.h"
 #include "game/core/GameManager.h"
 #include "game/persistence/SaveManager.h"
+#include "game/stats/Statistics.h"
 
 namespace Boosters {
 
@@ -66,6 +67,7 @@ void UITimeBehaviorBoost::UpSpeedBoost() {
     } else {
         closedSeconds = SaturatingSubtract(closedSeconds, -static_cast<std::int64_t>(addedSeconds));
     }
+    Statistics::Boosted(Statistics::Boost::Time);
     CheckStatusButton();
 }
 

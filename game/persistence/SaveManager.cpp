@@ -22,6 +22,7 @@
 #include "game/shell/SoundManager.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/upgrades/UpdateData.h"
+#include "game/stats/Achievements.h"
 #include "game/stats/Statistics.h"
 
 namespace {
@@ -125,6 +126,7 @@ void SaveManager::Save() {
 
     // The statistics belong to this save: same transaction, own keys.
     Statistics::WriteInto(store);
+    Achievements::WriteInto(store);
 
     // Inside SaveTogether, the caller's commit decides.
     if (!transaction) return;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/Clock.h"
 #include "engine/NumberText.h"
 #include "engine/Runtime.h"
 #include "engine/Store.h"
@@ -21,6 +22,20 @@ const char* const kVideos = "StatsVideos";
 const char* const kBest = "StatsBestIncome";
 const char* const kHour = "StatsHour";
 const char* const kDay = "StatsDay";
+const char* const kDeliveryCoins = "StatsDeliveryCoins";
+const char* const kLevelsBought = "StatsLevelsBought";
+const char* const kBoosts = "StatsBoosts";
+const char* const kDrones = "StatsDrones";
+const char* const kWings = "StatsWingedBoxes";
+const char* const kPlayDays = "StatsPlayDays";
+const char* const kLastPlayDay = "StatsLastPlayDay";
+const char* const kFloorTimes = "StatsFloorTimes";
+const char* const kHourPaid = "StatsHourPaid";
+const char* const kDayPaid = "StatsDayPaid";
+
+// Marks kept: one more than the samples, so the oldest is a whole hour or day back.
+constexpr std::size_t kHourMarks = Statistics::kHourSamples + 1;
+constexpr std::size_t kDayMarks = Statistics::kDaySamples + 1;
 
 // Counts and amounts are kept as text: they outgrow a 32-bit integer and a float.
 double ReadAmount(const engine::Store& store, const char* key) {
@@ -48,6 +63,47 @@ std::deque<double> ReadSamples(const engine::Store& store, const char* key, std:
     }
     while (out.size() > keep) out.pop_front();
     return out;
+}
+
+// "a,b,c": each piece read by `read`; an unreadable piece is dropped.
+template <class F>
+void ForEachPiece(const std::string& text, F read) {
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t to = text.find(',', from);
+        if (to == std::string::npos) to = text.size();
+        read(text.substr(from, to - from));
+        from = to + 1;
+    }
+}
+
+std::deque<Statistics::Mark> ReadMarks(const engine::Store& store, const char* key, std::size_t keep) {
+    std::deque<Statistics::Mark> out;
+    ForEachPiece(store.GetString(key), [&out](const std::string& piece) {
+        const std::size_t colon = piece.find(':');
+        Statistics::Mark m;
+        if (colon == std::string::npos || !engine::TryParseDouble(piece.substr(0, colon), m.at) ||
+            !engine::TryParseDouble(piece.substr(colon + 1), m.paid))
+            return;
+        if (!std::isfinite(m.at) || !std::isfinite(m.paid) || m.at < 0 || m.paid < 0) return;
+        // Marks go forward in time; one that does not is no measurement.
+        if (!out.empty() && (m.at <= out.back().at || m.paid < out.back().paid)) return;
+        out.push_back(m);
+    });
+    while (out.size() > keep) out.pop_front();
+    return out;
+}
+
+std::string Marks(const std::deque<Statistics::Mark>& marks) {
+    std::string out;
+    for (const Statistics::Mark& m : marks)
+        out += (out.empty() ? "" : ",") + engine::FormatGeneral(m.at) + ":" + engine::FormatGeneral(m.paid);
+    return out;
+}
+
+void Keep(std::deque<Statistics::Mark>& marks, Statistics::Mark m, std::size_t keep) {
+    marks.push_back(m);
+    while (marks.size() > keep) marks.pop_front();
 }
 
 std::string Samples(const std::deque<double>& samples) {
@@ -86,6 +142,34 @@ void Statistics::VideoWatched() {
     if (Statistics* s = S.get()) ++s->videosWatched;
 }
 
+void Statistics::Paid(double coins) {
+    if (Statistics* s = S.get(); s && coins > 0 && std::isfinite(coins)) s->deliveryCoins += coins;
+}
+
+void Statistics::LevelsBought(int levels) {
+    if (Statistics* s = S.get(); s && levels > 0) s->levelsBought += levels;
+}
+
+void Statistics::Boosted(Boost kind) {
+    if (Statistics* s = S.get()) ++s->boosts[static_cast<std::size_t>(kind)];
+}
+
+void Statistics::DroneCaught() {
+    if (Statistics* s = S.get()) ++s->dronesCaught;
+}
+
+void Statistics::WingedBoxCaught() {
+    if (Statistics* s = S.get()) ++s->wingedBoxes;
+}
+
+void Statistics::FloorOpened(int openFloors) {
+    Statistics* s = S.get();
+    if (!s || openFloors < 1) return;
+    const std::size_t floor = static_cast<std::size_t>(openFloors - 1);
+    if (s->floorOpenedAt.size() <= floor) s->floorOpenedAt.resize(floor + 1, -1);
+    s->floorOpenedAt[floor] = s->playSeconds;
+}
+
 void Statistics::WriteInto(engine::Store& store) {
     Statistics* s = S.get();
     if (!s) return;
@@ -97,6 +181,20 @@ void Statistics::WriteInto(engine::Store& store) {
     store.SetString(kBest, engine::FormatGeneral(s->bestIncome));
     store.SetString(kHour, Samples(s->hour));
     store.SetString(kDay, Samples(s->day));
+    store.SetString(kDeliveryCoins, engine::FormatGeneral(s->deliveryCoins));
+    store.SetString(kLevelsBought, std::to_string(s->levelsBought));
+    std::string boosts;
+    for (std::int64_t n : s->boosts) boosts += (boosts.empty() ? "" : ",") + std::to_string(n);
+    store.SetString(kBoosts, boosts);
+    store.SetString(kDrones, std::to_string(s->dronesCaught));
+    store.SetString(kWings, std::to_string(s->wingedBoxes));
+    store.SetString(kPlayDays, std::to_string(s->playDays));
+    store.SetString(kLastPlayDay, std::to_string(s->lastPlayDay));
+    std::string floors;
+    for (double at : s->floorOpenedAt) floors += (floors.empty() ? "" : ",") + engine::FormatGeneral(at);
+    store.SetString(kFloorTimes, floors);
+    store.SetString(kHourPaid, Marks(s->hourPaid));
+    store.SetString(kDayPaid, Marks(s->dayPaid));
 }
 
 void Statistics::Awake() {
@@ -117,6 +215,30 @@ void Statistics::ReadFrom(const engine::Store& store) {
     bestIncome = ReadAmount(store, kBest);
     hour = ReadSamples(store, kHour, kHourSamples);
     day = ReadSamples(store, kDay, kDaySamples);
+    deliveryCoins = ReadAmount(store, kDeliveryCoins);
+    levelsBought = ReadCount(store, kLevelsBought);
+    boosts.fill(0);
+    std::size_t kind = 0;
+    ForEachPiece(store.GetString(kBoosts), [&](const std::string& piece) {
+        std::int64_t n = 0;
+        if (kind < boosts.size() && engine::TryParseInt64(piece, n) && n >= 0) boosts[kind] = n;
+        ++kind;
+    });
+    dronesCaught = ReadCount(store, kDrones);
+    wingedBoxes = ReadCount(store, kWings);
+    playDays = ReadCount(store, kPlayDays);
+    lastPlayDay = store.HasKey(kLastPlayDay) ? ReadCount(store, kLastPlayDay) : -1;
+    floorOpenedAt.clear();
+    ForEachPiece(store.GetString(kFloorTimes), [this](const std::string& piece) {
+        double at = -1;
+        if (!engine::TryParseDouble(piece, at) || !std::isfinite(at) || at < 0) at = -1;
+        floorOpenedAt.push_back(at);
+    });
+    hourPaid = ReadMarks(store, kHourPaid, kHourMarks);
+    dayPaid = ReadMarks(store, kDayPaid, kDayMarks);
+    // A save without marks (or whose marks are ahead of its totals) measures from now.
+    for (auto* marks : {&hourPaid, &dayPaid})
+        if (marks->empty() || marks->back().at > playSeconds || marks->back().paid > deliveryCoins) *marks = {{playSeconds, deliveryCoins}};
     // The next samples fall due on the same grid the stored ones were taken on.
     nextHourSample_ = (std::floor(playSeconds / kHourStep) + 1) * kHourStep;
     nextDaySample_ = (std::floor(playSeconds / kDayStep) + 1) * kDayStep;
@@ -125,7 +247,9 @@ void Statistics::ReadFrom(const engine::Store& store) {
 void Statistics::Update() {
     // Play time is the player's time: the welcome's held clock counts too.
     playSeconds += engine::Time::unscaledDeltaTime();
+    if (!dayCounted_) CountDay();
     if (playSeconds < nextHourSample_ && playSeconds < nextDaySample_) return;
+    CountDay();
     const double income = GameManager::GM ? GameManager::GM->offlineEarningsOneSecond : 0;
     Sample(income);
 }
@@ -135,19 +259,57 @@ void Statistics::Sample(double income) {
     while (playSeconds >= nextHourSample_) {
         hour.push_back(income);
         if (hour.size() > kHourSamples) hour.pop_front();
+        Keep(hourPaid, {playSeconds, deliveryCoins}, kHourMarks);
         nextHourSample_ += kHourStep;
     }
     while (playSeconds >= nextDaySample_) {
         day.push_back(income);
         if (day.size() > kDaySamples) day.pop_front();
+        Keep(dayPaid, {playSeconds, deliveryCoins}, kDayMarks);
         nextDaySample_ += kDayStep;
     }
+}
+
+// A day counts the first time the game runs in it. A clock set back counts nothing (and
+// the day it went back from stays the last counted), so no day counts twice.
+void Statistics::CountDay() {
+    dayCounted_ = true;
+    const std::int64_t today = engine::Runtime::Current().clock().NowLocal().ticks / engine::DateTime::TicksPerDay;
+    if (today <= lastPlayDay) return;
+    lastPlayDay = today;
+    ++playDays;
+}
+
+double Statistics::PaidPerHour(const std::deque<Mark>& marks) const {
+    if (marks.empty()) return -1;
+    const double span = playSeconds - marks.front().at;
+    if (span < kHourStep) return -1;
+    return std::max(0.0, deliveryCoins - marks.front().paid) * 3600 / span;
+}
+
+double Statistics::PaidPerHourLastHour() const { return PaidPerHour(hourPaid); }
+double Statistics::PaidPerHourLastDay() const { return PaidPerHour(dayPaid); }
+
+std::int64_t Statistics::BoostersUsed() const {
+    return boosts[static_cast<std::size_t>(Boost::Production)] + boosts[static_cast<std::size_t>(Boost::Profit)] +
+           boosts[static_cast<std::size_t>(Boost::Truck)];
+}
+
+int Statistics::BoosterKindsUsed() const {
+    int kinds = 0;
+    for (Boost b : {Boost::Production, Boost::Profit, Boost::Truck}) kinds += boosts[static_cast<std::size_t>(b)] > 0;
+    return kinds;
 }
 
 nlohmann::json Statistics::ToJson() const {
     return {{"playSeconds", playSeconds}, {"coinsEarned", coinsEarned}, {"deliveries", deliveries},
             {"boxesMade", boxesMade},     {"videosWatched", videosWatched}, {"bestIncome", bestIncome},
-            {"hour", hour},               {"day", day}};
+            {"hour", hour},               {"day", day},
+            {"deliveryCoins", deliveryCoins}, {"levelsBought", levelsBought}, {"boosts", boosts},
+            {"dronesCaught", dronesCaught}, {"wingedBoxes", wingedBoxes}, {"playDays", playDays},
+            {"lastPlayDay", lastPlayDay}, {"floorOpenedAt", floorOpenedAt},
+            {"paidPerHourLastHour", PaidPerHourLastHour()}, {"paidPerHourLastDay", PaidPerHourLastDay()},
+            {"hourPaid", hourPaid.size()}, {"dayPaid", dayPaid.size()}};
 }
 
 // ---- the panel ----

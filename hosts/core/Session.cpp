@@ -173,6 +173,7 @@ void Session::Start() {
     started_ = true;
     runtime_->MakeCurrent();
     scene::BuildGameScene(*runtime_);
+    if (!options_.achievements) scene::SwitchOffAchievements(*runtime_);
     runtime_->Boot();
     if (damaged_) {
         scene::ShowDamagedSavePanel(

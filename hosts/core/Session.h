@@ -37,6 +37,8 @@ struct SessionOptions {
     bool reset = false;
     // A store the host opened itself (the page's localStorage); used instead of `store`.
     std::shared_ptr<engine::Store> storeInstance;
+    // Off: no achievement is earned or shown, which shows that they change nothing else.
+    bool achievements = true;
 };
 
 // One game session: the runtime with its services, the scene built into it, and the

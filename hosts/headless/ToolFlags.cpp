@@ -57,7 +57,9 @@ int RunBots(const ToolFlags& t, const std::string& store, bool storeGiven, std::
         o.hours = t.hours;
         o.dt = t.botDt;
         // A bot never plays the player's own save unless told to.
-        Session session({storeGiven ? store : "memory", seed, sdkAuto, false, false});
+        SessionOptions options{storeGiven ? store : "memory", seed, sdkAuto, false, false};
+        options.achievements = t.achievements;
+        Session session(options);
         for (const std::string& notice : session.TakeNotices()) std::fprintf(stderr, "zarvello-sim: %s\n", notice.c_str());
         std::ostringstream csv;
         Bot bot(session, o);

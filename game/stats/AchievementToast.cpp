@@ -1,0 +1,36 @@
+#include "game/stats/AchievementToast.h"
+
+#include "engine/Runtime.h"
+#include "engine/Tween.h"
+#include "game/stats/Achievements.h"
+
+const char* AchievementToast::Heading() { return "成就达成"; }
+
+void AchievementToast::Show(const Achievement& a) {
+    waiting_.emplace_back(a.title);
+    if (!showing()) Next();
+}
+
+void AchievementToast::Next() {
+    engine::GameObject* shown = body.get();
+    if (waiting_.empty() || !shown) {
+        shownFor_ = -1;
+        if (shown) shown->SetActive(false);
+        return;
+    }
+    if (engine::Text* t = title.get()) t->text = waiting_.front();
+    if (engine::Text* h = heading.get()) h->text = Heading();
+    waiting_.pop_front();
+    shownFor_ = 0;
+    shown->SetActive(true);
+    // A small pop, in real time like the note's own clock.
+    engine::Tweens::Kill(shown);
+    shown->SetLocalScale({0.85f, 0.85f, 1});
+    engine::Tweens::Scale(shown, {1, 1, 1}, 0.2f)->SetEase(engine::Ease::OutBack).SetUpdate(true);
+}
+
+void AchievementToast::Update() {
+    if (!showing()) return;
+    shownFor_ += engine::Time::unscaledDeltaTime();
+    if (shownFor_ >= showSeconds) Next();
+}
