@@ -76,6 +76,7 @@ void BuildGameScene(engine::Runtime& rt) {
     BuildBoosterPanels(b);
     BuildSaveFailureNotice(b);
     BuildAchievements(b);
+    BuildForecasts(b);
     BuildTemplates(b);
     WireUpgrades(b);
     WireFloors(b);
@@ -181,6 +182,7 @@ nlohmann::json DumpGameState() {
     }
     if (Statistics* s = Statistics::S.get()) state["Statistics"] = s->ToJson();
     if (Achievements* a = Achievements::A.get()) state["Achievements"] = a->ToJson();
+    DumpForecasts(state);
     state["clipboard"] = SaveTransfer::Clipboard();
     if (Tutorial* t = Tutorial::T.get())
         state["Tutorial"] = {{"currentStep", static_cast<int>(t->currentStep)}, {"finished", t->finished},

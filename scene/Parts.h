@@ -126,5 +126,9 @@ void AddStatisticsEntry(Built& b);
 void BuildEffects(Built& b);
 // The achievements with their toast and panel (scene/Achievements.cpp).
 void BuildAchievements(Built& b);
+// The upgrade panels' forecast, the offline panel's report and the next goal under the
+// HUD (scene/Forecasts.cpp), once those and the save's failure notice are built.
+void BuildForecasts(Built& b);
+void DumpForecasts(nlohmann::json& state);
 
 }  // namespace scene

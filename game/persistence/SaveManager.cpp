@@ -413,12 +413,19 @@ void SaveManager::OnApplicationPause(bool paused) {
         gm->panelOfflineEarnings->SetActive(true);
 }
 
+float SaveManager::OfflineSeconds(std::int64_t ticks) {
+    // At least one second, at most a day.
+    const float seconds = static_cast<float>(static_cast<double>(ticks) / engine::DateTime::TicksPerSecond);
+    return std::clamp(seconds, 1.f, 86400.f);
+}
+
+double SaveManager::OfflineOffer(std::int64_t ticks, double incomePerSecond) {
+    return incomePerSecond * OfflineSeconds(ticks) / 10;
+}
+
 void SaveManager::SetupOfflineEarnings() {
     GameManager& gm = *GameManager::GM;
-    // At least one second, at most a day.
-    float seconds = static_cast<float>(static_cast<double>(timeDifference) / engine::DateTime::TicksPerSecond);
-    seconds = std::clamp(seconds, 1.f, 86400.f);
-    const double amount = gm.offlineEarningsOneSecond * seconds / 10;
+    const double amount = OfflineOffer(timeDifference, gm.offlineEarningsOneSecond);
     UIGetBonusCoins& panel = *gm.panelOfflineEarnings->GetComponent<UIGetBonusCoins>();
     panel.freeCoins = amount;
     panel.adsCoins = amount + amount;

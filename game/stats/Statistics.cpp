@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/Clock.h"
 #include "engine/NumberText.h"
 #include "engine/Runtime.h"
 #include "engine/Store.h"
+#include "game/core/DurationText.h"
 #include "game/core/GameManager.h"
 #include "game/core/NumberSystem.h"
 
@@ -110,15 +110,6 @@ std::string Samples(const std::deque<double>& samples) {
     std::string out;
     for (double v : samples) out += (out.empty() ? "" : ",") + engine::FormatGeneral(v);
     return out;
-}
-
-std::string Duration(double seconds) {
-    const long s = static_cast<long>(seconds);
-    char text[48];
-    if (s >= 86400) std::snprintf(text, sizeof text, "%ld天 %ld小时", s / 86400, s / 3600 % 24);
-    else if (s >= 3600) std::snprintf(text, sizeof text, "%ld小时 %ld分", s / 3600, s / 60 % 60);
-    else std::snprintf(text, sizeof text, "%ld分 %ld秒", s / 60, s % 60);
-    return text;
 }
 
 }  // namespace
@@ -315,7 +306,7 @@ nlohmann::json Statistics::ToJson() const {
 // ---- the panel ----
 
 std::vector<std::pair<std::string, std::string>> StatisticsPanel::Rows(const Statistics& s) {
-    return {{"游戏时间", Duration(s.playSeconds)},
+    return {{"游戏时间", DurationText::Format(s.playSeconds)},
             {"累计金币", NumberSystem::Output(s.coinsEarned)},
             {"送货次数", std::to_string(s.deliveries)},
             {"生产箱子", std::to_string(s.boxesMade)},

@@ -1,0 +1,114 @@
+// What the game tells the player beside the reference's figures: the upgrade panels'
+// forecast of the chosen purchase, the offline panel's report of the time away and the
+// next goal under the HUD.
+#include <string>
+
+#include "engine/UI.h"
+#include "game/core/GameManager.h"
+#include "game/persistence/OfflineReport.h"
+#include "game/persistence/UIGetBonusCoins.h"
+#include "game/progression/NextGoal.h"
+#include "game/upgrades/UIUpdateBehavior.h"
+#include "game/upgrades/UpgradeForecast.h"
+#include "scene/Build.h"
+#include "scene/GameScene.h"
+#include "scene/Parts.h"
+
+namespace scene {
+
+namespace {
+const engine::Color kDark{0.16f, 0.12f, 0.25f, 1};
+const engine::Color kGain{0.05f, 0.45f, 0.12f, 1};
+
+// Makes room in a panel's body: it grows by `extra`, what lies above `split` moves up by
+// half of it and the rest down, so a band of `extra` opens at `split`.
+void OpenBand(engine::GameObject* body, float split, float extra) {
+    body->sizeDelta.y += extra;
+    for (int i = 0; i < body->childCount(); ++i) {
+        engine::GameObject* child = body->GetChild(i);
+        engine::Vec3 at = child->localPosition();
+        at.y += at.y > split ? extra / 2 : -extra / 2;
+        child->SetLocalPosition(at);
+    }
+}
+
+engine::Text* Line(engine::GameObject* parent, const std::string& name, float y, int size, engine::Color color) {
+    return TextNode(parent, name, {0, y}, {parent->sizeDelta.x, 30}, "", size, color);
+}
+
+void AddUpgradeForecast(UIUpdateBehavior* ui, bool floor) {
+    engine::GameObject* panel = ui->gameObject();
+    engine::GameObject* body = panel->GetChild(0);
+    // Between the value rows and the multiplier buttons.
+    const float split = floor ? -70 : -50;
+    if (floor) OpenBand(body, split, 100);
+    engine::GameObject* block = Node(body, "Forecast", {0, floor ? split : -34.f}, {400, 96});
+    auto* forecast = panel->AddComponent<UpgradeForecast>();
+    forecast->panel = ui;
+    forecast->gainText = Line(block, "Gain", 32, 22, kGain);
+    forecast->gainText->bold = true;
+    forecast->paybackText = Line(block, "Payback", 0, 20, kDark);
+    forecast->affordText = Line(block, "Afford", -32, 20, kDark);
+}
+
+void AddOfflineReport(UIGetBonusCoins* bonus) {
+    engine::GameObject* panel = bonus->gameObject();
+    engine::GameObject* body = panel->GetChild(0);
+    OpenBand(body, 70, 120);
+    engine::GameObject* block = Node(body, "Report", {0, 70}, {420, 100});
+    auto* report = panel->AddComponent<OfflineReport>();
+    report->awayText = Line(block, "Away", 32, 22, kDark);
+    report->rateText = Line(block, "Rate", 0, 20, kDark);
+    report->affordableText = Line(block, "Affordable", -32, 20, kGain);
+}
+
+// Under the HUD, between the booster bar and the floors' signs; it takes the taps of what
+// it covers, as the HUD does.
+void BuildNextGoal(Built& b) {
+    engine::GameObject* root = Node(b.canvas, "NextGoal", {-20, kCanvasHeight / 2 - 118}, {300, 34});
+    auto* goal = root->AddComponent<NextGoal>();
+    engine::GameObject* body = Node(root, "Body", {0, 0}, {300, 34});
+    AddImage(body, "", {0.12f, 0.09f, 0.2f, 0.8f});
+    goal->label = TextNode(body, "Text", {0, 0}, {290, 30}, "", 20);
+    goal->body = body;
+    goal->yieldTo = b.canvas->Find("SaveFailed");
+    body->SetActive(false);
+}
+}  // namespace
+
+void BuildForecasts(Built& b) {
+    AddUpgradeForecast(b.floorPanel, true);
+    AddUpgradeForecast(b.deliveryPanel, false);
+    AddOfflineReport(b.offlineEarnings);
+    BuildNextGoal(b);
+}
+
+void DumpForecasts(nlohmann::json& state) {
+    if (UIUpdateBehavior* ub = UIUpdateBehavior::UB.get())
+        if (const auto* f = ub->gameObject()->GetComponent<UpgradeForecast>()) {
+            const Economy::Evaluation& e = f->shown.evaluation;
+            state["UpgradeForecast"] = {{"purchase", f->shown.purchase}, {"bringsNothing", f->shown.bringsNothing},
+                                        {"ratePerHour", f->shown.ratePerHour}, {"price", e.price},
+                                        {"coinsPerHour", e.coinsPerHour}, {"gainPerHour", e.gainPerHour},
+                                        {"paybackSeconds", e.paybackSeconds}, {"affordSeconds", e.affordSeconds}};
+        }
+    if (GameManager* gm = GameManager::GM.get(); gm && gm->panelOfflineEarnings)
+        if (const auto* r = gm->panelOfflineEarnings->GetComponent<OfflineReport>()) {
+            const OfflineReport::Figures& f = r->shown;
+            state["OfflineReport"] = {{"awaySeconds", f.awaySeconds}, {"countedSeconds", f.countedSeconds},
+                                      {"capped", f.capped}, {"ratePerSecond", f.ratePerSecond},
+                                      {"amount", f.amount}, {"floor", f.floor}, {"upgrades", f.upgrades}};
+        }
+    if (GameManager* gm = GameManager::GM.get(); gm && gm->canvas)
+        if (engine::GameObject* line = gm->canvas->Find("NextGoal"))
+            if (const auto* g = line->GetComponent<NextGoal>()) {
+                const NextGoal::Plan& p = g->shown;
+                const char* kinds[] = {"none", "floor", "upgrade"};
+                state["NextGoal"] = {{"kind", kinds[static_cast<int>(p.kind)]}, {"floor", p.floor},
+                                     {"price", p.price},  {"levelNeeded", p.levelNeeded},
+                                     {"seconds", p.seconds}, {"payback", p.payback},
+                                     {"ratePerHour", p.ratePerHour}};
+            }
+}
+
+}  // namespace scene
