@@ -12,10 +12,10 @@ namespace scene {
 namespace {
 const engine::Color kGold{1, 0.86f, 0.3f, 1};
 
-// Under the HUD, between the booster bar and the floors' signs. It takes the taps of what
-// it covers while it shows, so none reaches a sign through the note.
+// Over the road at the bottom, where no control lies and no panel reaches; above every
+// panel. It takes the taps of what it covers while it shows.
 void BuildToast(Built& b, Achievements& achievements) {
-    engine::GameObject* root = Node(b.canvas, "AchievementToast", {-20, kCanvasHeight / 2 - 150}, {300, 76});
+    engine::GameObject* root = Node(b.canvas, "AchievementToast", {0, -kCanvasHeight / 2 + 48}, {300, 76});
     auto* toast = root->AddComponent<AchievementToast>();
     engine::GameObject* body = Node(root, "Body", {0, 0}, {300, 76});
     AddImage(body, "", {0.12f, 0.09f, 0.2f, 0.92f});

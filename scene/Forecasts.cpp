@@ -20,9 +20,10 @@ namespace {
 const engine::Color kDark{0.16f, 0.12f, 0.25f, 1};
 const engine::Color kGain{0.05f, 0.45f, 0.12f, 1};
 
-// Makes room in a panel's body: it grows by `extra`, what lies above `split` moves up by
-// half of it and the rest down, so a band of `extra` opens at `split`.
-void OpenBand(engine::GameObject* body, float split, float extra) {
+// Makes room in a panel's body: a band of `extra` opens at `split`; what lies below it
+// goes down by `down` on the canvas (the tutorial's hint under the buy button has to stay
+// on it), the rest up.
+void OpenBand(engine::GameObject* body, float split, float extra, float down) {
     body->sizeDelta.y += extra;
     for (int i = 0; i < body->childCount(); ++i) {
         engine::GameObject* child = body->GetChild(i);
@@ -30,6 +31,9 @@ void OpenBand(engine::GameObject* body, float split, float extra) {
         at.y += at.y > split ? extra / 2 : -extra / 2;
         child->SetLocalPosition(at);
     }
+    engine::Vec3 at = body->localPosition();
+    at.y += extra / 2 - down;
+    body->SetLocalPosition(at);
 }
 
 engine::Text* Line(engine::GameObject* parent, const std::string& name, float y, int size, engine::Color color) {
@@ -40,8 +44,8 @@ void AddUpgradeForecast(UIUpdateBehavior* ui, bool floor) {
     engine::GameObject* panel = ui->gameObject();
     engine::GameObject* body = panel->GetChild(0);
     // Between the value rows and the multiplier buttons.
-    const float split = floor ? -70 : -50;
-    if (floor) OpenBand(body, split, 100);
+    const float split = -70;
+    if (floor) OpenBand(body, split, 100, 20);
     engine::GameObject* block = Node(body, "Forecast", {0, floor ? split : -34.f}, {400, 96});
     auto* forecast = panel->AddComponent<UpgradeForecast>();
     forecast->panel = ui;
@@ -54,7 +58,7 @@ void AddUpgradeForecast(UIUpdateBehavior* ui, bool floor) {
 void AddOfflineReport(UIGetBonusCoins* bonus) {
     engine::GameObject* panel = bonus->gameObject();
     engine::GameObject* body = panel->GetChild(0);
-    OpenBand(body, 70, 120);
+    OpenBand(body, 70, 120, 60);
     engine::GameObject* block = Node(body, "Report", {0, 70}, {420, 100});
     auto* report = panel->AddComponent<OfflineReport>();
     report->awayText = Line(block, "Away", 32, 22, kDark);
@@ -65,9 +69,11 @@ void AddOfflineReport(UIGetBonusCoins* bonus) {
 // Under the HUD, between the booster bar and the floors' signs; it takes the taps of what
 // it covers, as the HUD does.
 void BuildNextGoal(Built& b) {
-    engine::GameObject* root = Node(b.canvas, "NextGoal", {-20, kCanvasHeight / 2 - 118}, {300, 34});
+    engine::GameObject* root = Node(b.canvas, "NextGoal", {-20, kCanvasHeight / 2 - 110}, {300, 32});
+    // Right after the HUD: every panel is drawn over it.
+    root->SetSiblingIndex(b.canvas->Find("Hud")->GetSiblingIndex() + 1);
     auto* goal = root->AddComponent<NextGoal>();
-    engine::GameObject* body = Node(root, "Body", {0, 0}, {300, 34});
+    engine::GameObject* body = Node(root, "Body", {0, 0}, {300, 32});
     AddImage(body, "", {0.12f, 0.09f, 0.2f, 0.8f});
     goal->label = TextNode(body, "Text", {0, 0}, {290, 30}, "", 20);
     goal->body = body;

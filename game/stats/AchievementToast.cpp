@@ -21,6 +21,7 @@ void AchievementToast::Next() {
     if (engine::Text* t = title.get()) t->text = waiting_.front();
     if (engine::Text* h = heading.get()) h->text = Heading();
     waiting_.pop_front();
+    ++notes_;
     shownFor_ = 0;
     shown->SetActive(true);
     // A small pop, in real time like the note's own clock.

@@ -25,8 +25,11 @@ public:
     // Titles still to come after the one shown.
     const std::deque<std::string>& waiting() const { return waiting_; }
     bool showing() const { return shownFor_ >= 0; }
+    // Notes shown since the start.
+    int notesShown() const { return notes_; }
 
 private:
+    int notes_ = 0;
     std::deque<std::string> waiting_;
     float shownFor_ = -1;
     void Next();

@@ -206,7 +206,12 @@ void Achievements::ReadFrom(const engine::Store& store) {
 nlohmann::json Achievements::ToJson() const {
     nlohmann::json ids = nlohmann::json::array();
     for (const auto& e : earned) ids.push_back(e.first);
-    return {{"earned", ids}, {"count", EarnedCount()}, {"total", kTable.size()}};
+    const AchievementToast* t = toast.get();
+    return {{"earned", ids},
+            {"count", EarnedCount()},
+            {"total", kTable.size()},
+            {"toastShowing", t && t->showing()},
+            {"toastWaiting", t ? t->waiting().size() : 0}};
 }
 
 void Achievements::Awake() {
