@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/DrawList.h"
+#include "render/DrawList.h"
 #include "engine/Runtime.h"
 #include "hosts/core/Script.h"
 #include "hosts/core/Session.h"

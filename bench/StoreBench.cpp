@@ -6,9 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/SqliteStore.h"
+#include "platform/SqliteStore.h"
 
 using namespace engine;
+using platform::SqliteStore;
 
 namespace {
 

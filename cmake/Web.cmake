@@ -58,5 +58,5 @@ endfunction()
 
 # Tests of what the web build leaves out: the SQLite store, the desktop window,
 # a runner killed mid-save, the recovery of a damaged file (both need SQLite) and
-# the POSIX file checks.
-set(ZV_WEB_TEST_EXCLUDE "/(Sqlite[^/]*|SaveKill|Recovery)Test\\.cpp$|/tests/hosts/(desktop|posix)/")
+# the platform's file and SQLite checks.
+set(ZV_WEB_TEST_EXCLUDE "/(Sqlite[^/]*|SaveKill|Recovery)Test\\.cpp$|/tests/hosts/desktop/|/tests/platform/")

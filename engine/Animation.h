@@ -86,6 +86,8 @@ public:
     float time() const { return time_; }
     float duration = 1;
     bool loop = false;
+    // The drawing style, by the name the scene registered it under; none draws sparkles.
+    std::string look;
     void Update() override;
 
 private:

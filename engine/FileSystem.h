@@ -11,8 +11,8 @@ class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
-    // The user's data folder for the game. Not created here.
-    virtual std::string DataDir() const = 0;
+    // The user's data folder for the application whose folder name is given. Not created here.
+    virtual std::string DataDir(const std::string& appFolder) const = 0;
     // Readies path for a store before the database opens it. Missing folders above it
     // are created (owner-only where the system has modes). An existing entry must be a
     // regular file, not a link, that may be read and written, in a folder that may be
@@ -25,13 +25,8 @@ public:
     virtual void RestrictToOwner(const std::string& path) = 0;
 };
 
-// The host's file system; until a host sets one, a portable one built on the standard
-// library alone (no owner-only creation, no access checks).
-FileSystem& Files();
+// The host's file system; null until a host sets one.
+FileSystem* Files();
 void SetFiles(std::shared_ptr<FileSystem> files);
-
-// The portable data folder: $XDG_DATA_HOME/zarvello when that is an absolute path, else
-// $HOME/.local/share/zarvello, else a relative "zarvello".
-std::string PortableDataDir();
 
 }  // namespace engine

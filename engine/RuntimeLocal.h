@@ -39,11 +39,14 @@ public:
     RuntimeLocal(const RuntimeLocal&) = delete;
     RuntimeLocal& operator=(const RuntimeLocal&) = delete;
 
-    T& Get() const {
-        std::shared_ptr<void>& v = detail::CurrentRuntimeLocals().At(index_);
+    T& Get() const { return In(detail::CurrentRuntimeLocals()); }
+    // The value of the runtime that owns these locals, current or not.
+    T& In(RuntimeLocals& locals) const {
+        std::shared_ptr<void>& v = locals.At(index_);
         if (!v) v = std::make_shared<T>();
         return *static_cast<T*>(v.get());
     }
+    T* PeekIn(RuntimeLocals& locals) const { return static_cast<T*>(locals.At(index_).get()); }
     // Null when there is no current runtime or it holds no value yet.
     T* Peek() const {
         if (!detail::HasCurrentRuntime()) return nullptr;

@@ -31,6 +31,7 @@
 #include "game/upgrades/UpdateData.h"
 #include "scene/BoosterScene.h"
 #include "scene/Build.h"
+#include "scene/Looks.h"
 #include "scene/GameScene.h"
 #include "scene/ShowOnTrigger.h"
 
@@ -135,6 +136,7 @@ Boosters::Timer* BoosterButton(engine::GameObject* bar, const BoosterDef& d) {
     engine::GameObject* sparks = Node(obj, "Fireworks", {80, 0}, {170, 170});
     auto* fireworks = sparks->AddComponent<engine::ParticleSystem>();
     fireworks->duration = 1.6f;
+    fireworks->look = kFireworksLook;
     sparks->SetActive(false);
     booster->fireworks = fireworks;
 

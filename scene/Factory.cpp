@@ -35,6 +35,7 @@
 #include "game/factory/VerticalAccelerationClick.h"
 #include "game/factory/WorkerMachineryBehavior.h"
 #include "scene/Build.h"
+#include "scene/Looks.h"
 #include "scene/GameScene.h"
 #include "scene/LiftColumn.h"
 #include "scene/Parts.h"
@@ -280,6 +281,7 @@ void BuildEffects(Built& b) {
     engine::GameObject* burst = Node(obj, "CoinEffect", {0, 100}, {300, 300});
     auto* particles = burst->AddComponent<engine::ParticleSystem>();
     particles->duration = 2;
+    particles->look = kCoinsLook;
     burst->SetActive(false);
     effects->coinEffect = particles;
 }

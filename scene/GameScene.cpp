@@ -22,6 +22,7 @@
 #include "game/stats/Statistics.h"
 #include "scene/BoosterScene.h"
 #include "scene/Build.h"
+#include "scene/Looks.h"
 #include "scene/Recovery.h"
 #include "scene/Parts.h"
 
@@ -58,6 +59,7 @@ void Wire(Built& b) {
 }  // namespace
 
 void BuildGameScene(engine::Runtime& rt) {
+    RegisterLooks(rt);
     Built b;
     BuildGameManager(rt, b);
     BuildSoundManager(rt, b);

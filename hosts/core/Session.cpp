@@ -7,13 +7,14 @@
 #include "engine/Log.h"
 #include "engine/Notifications.h"
 #include "engine/Random.h"
+#include "platform/PortableFiles.h"
+#include "platform/PosixFiles.h"
 #ifndef ZV_NO_SQLITE
-#include "engine/SqliteStore.h"
+#include "platform/SqliteStore.h"
 #endif
 #include "engine/Store.h"
 #include "engine/UI.h"
 #include "hosts/core/Dump.h"
-#include "hosts/posix/PosixFiles.h"
 #include "hosts/core/StoredNotifications.h"
 #include "scene/GameScene.h"
 #include "scene/Recovery.h"
@@ -39,17 +40,17 @@ std::shared_ptr<engine::Store> Session::OpenStore(const std::string& spec, std::
 }
 #else
 std::string Session::DefaultStorePath() {
-    InstallPosixFiles();
-    return (std::filesystem::path(engine::DefaultDataDir()) / "save.db").string();
+    platform::InstallPosixFiles();
+    return (std::filesystem::path(platform::StoreFiles().DataDir(kAppFolder)) / "save.db").string();
 }
 
 std::shared_ptr<engine::Store> Session::OpenStore(const std::string& spec, std::string& error, bool* damaged) {
     if (damaged) *damaged = false;
     if (spec == "memory") return std::make_shared<engine::MemoryStore>();
-    InstallPosixFiles();
+    platform::InstallPosixFiles();
     std::string path = spec.empty() ? DefaultStorePath() : spec;
     std::string why;
-    std::shared_ptr<engine::Store> s(engine::SqliteStore::Open(path, &why, damaged));
+    std::shared_ptr<engine::Store> s(platform::SqliteStore::Open(path, &why, damaged));
     if (!s) error = why;
     return s;
 }

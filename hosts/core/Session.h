@@ -53,7 +53,10 @@ public:
     static std::shared_ptr<engine::Store> OpenStore(const std::string& spec, std::string& error, bool* damaged = nullptr);
     // Renames the file at path and its side files to `aside` (nothing when path is absent).
     static bool MoveAside(const std::string& path, const std::string& aside, std::string& error);
+    // save.db in the user's data folder for kAppFolder.
     static std::string DefaultStorePath();
+    // The application's folder among the user's data folders.
+    static constexpr const char* kAppFolder = "zarvello";
     static bool ValidSdkPolicy(const std::string& policy);
 
     engine::Runtime& runtime() { return *runtime_; }

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/DrawList.h"
+#include "render/DrawList.h"
 #include "engine/Math.h"
 
 namespace desktop {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/DrawCull.h"
-#include "engine/DrawDamage.h"
+#include "render/DrawCull.h"
+#include "render/DrawDamage.h"
 #include "hosts/desktop/FpsDisplay.h"
-#include "engine/DrawList.h"
+#include "render/DrawList.h"
 #include "hosts/desktop/Options.h"
 #include "hosts/core/Viewport.h"
 #include "hosts/desktop/VideoOverlay.h"

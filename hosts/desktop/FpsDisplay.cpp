@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/DrawList.h"
+#include "render/DrawList.h"
 #include "engine/NumberText.h"
 #include "engine/Runtime.h"
 

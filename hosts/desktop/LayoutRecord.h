@@ -1,7 +1,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
-#include "engine/DrawList.h"
+#include "render/DrawList.h"
 
 namespace desktop {
 

@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/DrawDamage.h"
-#include "engine/DrawList.h"
+#include "render/DrawDamage.h"
+#include "render/DrawList.h"
 #include "engine/Math.h"
 #include "engine/Sprite.h"
 #include "hosts/desktop/TextCache.h"

@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/DrawList.h"
+#include "render/DrawList.h"
 #include "engine/Math.h"
 #include "engine/Sprite.h"
 

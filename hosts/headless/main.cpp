@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 1;
     double runSeconds = 10;
     bool verbose = false, reset = false;
-    app.add_option("--script", script, "Scenario script to run (see the README for its commands)")->check(CLI::ExistingFile);
+    app.add_option("--script", script, "Scenario script to run (see docs/runner.md for its commands)")->check(CLI::ExistingFile);
     app.add_option("--dump", dumpFile, "Write the final state as JSON to this file ('-' for standard output)");
     app.add_option("--seed", seed, "Seed of the game's random numbers")->check(host::kWholeNumber)->capture_default_str();
     app.add_option("--store", store, "'memory', or the path of a save database (default: the user's save, " +

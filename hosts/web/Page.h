@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/DrawCull.h"
-#include "engine/DrawList.h"
+#include "render/DrawCull.h"
+#include "render/DrawList.h"
 #include "hosts/core/PointerRouter.h"
 #include "hosts/core/Viewport.h"
 #include "hosts/core/Session.h"

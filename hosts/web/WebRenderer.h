@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/DrawList.h"
+#include "render/DrawList.h"
 
 namespace web {
 

@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "ArtRevision.h"
+#include "scene/art/ArtRevision.h"
 #include "scene/art/Canvas2D.h"
 #include "scene/art/TutorialArt.h"
 

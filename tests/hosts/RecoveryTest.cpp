@@ -11,7 +11,7 @@
 
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
-#include "engine/SqliteStore.h"
+#include "platform/SqliteStore.h"
 #include "engine/Store.h"
 #include "hosts/core/Session.h"
 
@@ -75,7 +75,7 @@ TEST(Recovery, ADamagedSaveStartsTheGameWithAPanelThatOffersANewGame) {
     EXPECT_EQ(ReadFile(kept[0]), kGarbage);
     // A new game on a healthy file at the old place: the first choice is open.
     EXPECT_TRUE(s.runtime().scene().Find("Canvas/PanelChooseItem")->activeInHierarchy());
-    EXPECT_NE(engine::SqliteStore::Open(path), nullptr);
+    EXPECT_NE(platform::SqliteStore::Open(path), nullptr);
 }
 
 TEST(Recovery, TheDamagedSavePanelCanQuit) {
@@ -102,14 +102,14 @@ TEST(Recovery, ResetMovesAnyFileAsideAndStartsANewGame) {
          [](const std::string& kept) { EXPECT_EQ(ReadFile(kept), kGarbage); }},
         {"healthy, newest writes still in its log",
          [](const std::string& p) {
-             auto store = engine::SqliteStore::Open(p);
+             auto store = platform::SqliteStore::Open(p);
              store->SetString("Save", "150=0=0=1,");
              // Kept open past the copy below, so the log is not folded into the file.
-             static std::unique_ptr<engine::SqliteStore> held;
+             static std::unique_ptr<platform::SqliteStore> held;
              held = std::move(store);
          },
          [](const std::string& kept) {
-             auto old = engine::SqliteStore::Open(kept);
+             auto old = platform::SqliteStore::Open(kept);
              ASSERT_TRUE(old);
              EXPECT_EQ(old->GetString("Save"), "150=0=0=1,");
          }},

@@ -32,12 +32,12 @@
 #include "engine/Log.h"
 #include "engine/NumberText.h"
 #include "engine/Runtime.h"
-#include "engine/SqliteStore.h"
+#include "platform/SqliteStore.h"
 #include "engine/Store.h"
 #include "game/core/GameManager.h"
 #include "game/core/Income.h"
 #include "game/progression/Lvl.h"
-#include "hosts/posix/PosixFiles.h"
+#include "platform/PosixFiles.h"
 #include "scene/GameScene.h"
 #include "scene/art/Art.h"
 
@@ -62,7 +62,7 @@ std::string Digest(const engine::Store& store) {
 // The SQLite store with a mirror in memory; reports every landing to the parent.
 class JournalStore final : public engine::Store {
 public:
-    JournalStore(std::unique_ptr<engine::SqliteStore> inner, int fd) : inner_(std::move(inner)), fd_(fd) {
+    JournalStore(std::unique_ptr<platform::SqliteStore> inner, int fd) : inner_(std::move(inner)), fd_(fd) {
         for (const engine::StoreEntry& e : inner_->Entries()) std::visit([&](const auto& v) { Put(mirror_, e.key, v); }, e.value);
     }
     bool HasKey(const std::string& k) const override { return mirror_.HasKey(k); }
@@ -124,7 +124,7 @@ private:
         if (::write(fd_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) ::_exit(5);
     }
 
-    std::unique_ptr<engine::SqliteStore> inner_;
+    std::unique_ptr<platform::SqliteStore> inner_;
     engine::MemoryStore mirror_;
     int fd_;
 };
@@ -236,7 +236,7 @@ void PatchForwards() {
     engine::Log::ClearSinks();
     engine::Log::AddSink([](engine::LogLevel, const std::string&) {});
     std::string error;
-    auto sqlite = engine::SqliteStore::Open(path, &error);
+    auto sqlite = platform::SqliteStore::Open(path, &error);
     if (!sqlite) {
         std::fprintf(stderr, "child: %s\n", error.c_str());
         ::_exit(3);
@@ -287,7 +287,7 @@ void Seed(const std::string& path) {
     fs::remove(path);
     fs::remove(path + "-wal");
     fs::remove(path + "-shm");
-    auto store = engine::SqliteStore::Open(path);
+    auto store = platform::SqliteStore::Open(path);
     store->SetString("Save", "0=0=0=1,");
     store->SetString("Products", "0,");
     store->SetString("Workers", "0,");
@@ -300,7 +300,7 @@ void Seed(const std::string& path) {
 // Opens what the dead player left and checks it; empty when it holds.
 std::string Verify(const std::string& path, const Journal& j, const std::string& before) {
     std::string error;
-    auto store = engine::SqliteStore::Open(path, &error);
+    auto store = platform::SqliteStore::Open(path, &error);
     if (!store) return "the save does not open: " + error;
     const std::string found = Digest(*store);
     const std::string landed = j.landed.empty() ? before : j.landed;
@@ -336,7 +336,7 @@ struct Outcome {
 bool RunOnce(const std::string& path, int delayMs, long faultAt, long saves, Outcome& out, std::string& why) {
     std::string before;
     {
-        auto s = engine::SqliteStore::Open(path);
+        auto s = platform::SqliteStore::Open(path);
         if (!s) {
             why = "the save does not open before the run";
             return false;
@@ -398,7 +398,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    host::InstallPosixFiles();
+    platform::InstallPosixFiles();
     engine::Log::ClearSinks();
     engine::Log::AddSink([](engine::LogLevel, const std::string&) {});
     art::BuildLibrary();  // drawn once; every player inherits it

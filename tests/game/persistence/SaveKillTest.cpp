@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "engine/NumberText.h"
-#include "engine/SqliteStore.h"
+#include "platform/SqliteStore.h"
 #include "game/core/GameManager.h"
 #include "game/core/Income.h"
 #include "game/progression/Lvl.h"
@@ -50,7 +50,7 @@ TEST(SaveKill, ARunnerKilledInThePlayLeavesASaveThatLoadsAndPlaysOn) {
     TempDir dir{"zv-kill"};
     const std::string path = dir.path + "/save.db";
     {
-        auto store = engine::SqliteStore::Open(path);
+        auto store = platform::SqliteStore::Open(path);
         ASSERT_TRUE(store);
         store->SetString("Save", "0=0=0=1,");
         store->SetString("Products", "0,");

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/DrawCull.h"
-#include "engine/DrawDamage.h"
-#include "engine/DrawList.h"
+#include "render/DrawCull.h"
+#include "render/DrawDamage.h"
+#include "render/DrawList.h"
 #include "hosts/core/Script.h"
 #include "hosts/core/Session.h"
 #include "hosts/core/Viewport.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/Animation.h"
-#include "engine/DrawList.h"
+#include "render/DrawList.h"
 #include "engine/Runtime.h"
 #include "engine/UI.h"
 #include "hosts/desktop/FontFinder.h"

@@ -1,4 +1,4 @@
-#include "engine/DrawDamage.h"
+#include "render/DrawDamage.h"
 
 #include <algorithm>
 #include <cmath>

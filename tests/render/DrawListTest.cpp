@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "engine/Animation.h"
-#include "engine/DrawList.h"
+#include "render/DrawList.h"
+#include "render/ParticleLooks.h"
 #include "engine/Gui.h"
 #include "engine/Runtime.h"
 #include "engine/UI.h"
@@ -281,25 +282,67 @@ TEST_F(DrawListTest, AnAnimatorMovesTheObjectAndTheListDrawsItThere) {
     EXPECT_FLOAT_EQ(CmdsOf(o)[0]->rect.y + CmdsOf(o)[0]->rect.h / 2, 960 - 2 * o->localPosition().y);
 }
 
-TEST_F(DrawListTest, ParticleStandInsDrawOnlyWhilePlaying) {
-    GameObject* o = Box("CoinBurst", nullptr, {0, 0}, {200, 200});
+TEST_F(DrawListTest, ParticleEffectsDrawTheLookTheyNameOnlyWhilePlaying) {
+    GameObject* o = Box("Burst", nullptr, {0, 0}, {200, 200});
     auto* ps = o->AddComponent<ParticleSystem>();
     ps->duration = 2;
+    ps->look = "rings";
+    std::vector<ParticleFrame> seen;
+    SetParticleLook(rt_, "rings", [&](const ParticleFrame& f) {
+        seen.push_back(f);
+        f.Disc({10, 20, 30, 40}, {1, 0, 0, 0.5f});
+        f.Dot(f.centre, 5, {0, 1, 0, 1});
+    });
     rt_.Boot();
     rt_.Step(0.1f);
     Build();
     EXPECT_TRUE(list_.cmds.empty());
+    EXPECT_TRUE(seen.empty());
     ps->Play();
-    rt_.Step(0.1f);
+    rt_.Step(0.5f);
     Build();
+    ASSERT_EQ(seen.size(), 1u);
+    // The effect's clock and square reach the look: centre (0, 0), 200 units wide.
+    EXPECT_FLOAT_EQ(seen[0].t, 0.5f);
+    EXPECT_FLOAT_EQ(seen[0].u, 0.25f);
+    EXPECT_FLOAT_EQ(seen[0].extent, 200);
     ASSERT_NE(ElementOf(o), nullptr);
     EXPECT_EQ(ElementOf(o)->kind, DrawElement::Kind::Particles);
     auto cmds = CmdsOf(o);
-    EXPECT_EQ(cmds.size(), 32u);  // sixteen coins, rim and face
+    ASSERT_EQ(cmds.size(), 2u);
     for (const DrawCmd* c : cmds) EXPECT_EQ(c->texture, DotSprite().get());
+    ExpectRect(cmds[0]->rect, 10, 20, 30, 40, "a disc in pixels");
+    ExpectRect(cmds[1]->rect, 530, 950, 20, 20, "a dot of 5 units at the centre");
     ps->Stop();
     Build();
     EXPECT_TRUE(list_.cmds.empty());
+}
+
+// The name of the object picks nothing: an effect without a registered look sparkles.
+TEST_F(DrawListTest, AnEffectWithoutARegisteredLookDrawsSparkles) {
+    bool called = false;
+    SetParticleLook(rt_, "coins", [&](const ParticleFrame&) { called = true; });
+    struct Case {
+        const char* name;
+        const char* look;
+    };
+    for (const Case& c : {Case{"CoinBurst", ""}, Case{"Fireworks", "fireworks"}, Case{"Glow", "Coins"}}) {
+        GameObject* o = Box(c.name, nullptr, {0, 0}, {200, 200});
+        auto* ps = o->AddComponent<ParticleSystem>();
+        ps->duration = 2;
+        ps->look = c.look;
+        rt_.Boot();
+        ps->Play();
+        rt_.Step(0.5f);
+        Build();
+        auto cmds = CmdsOf(o);
+        EXPECT_GT(cmds.size(), 0u) << c.name;
+        EXPECT_LE(cmds.size(), 14u) << c.name << ": fourteen sparkles at most";
+        for (const DrawCmd* d : cmds) EXPECT_EQ(d->texture, DotSprite().get()) << c.name;
+        rt_.scene().Destroy(o);
+        rt_.scene().FlushDestroyed();
+    }
+    EXPECT_FALSE(called);
 }
 
 TEST_F(DrawListTest, OverlaysAndImmediateLabelsJoinTheList) {

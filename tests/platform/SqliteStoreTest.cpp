@@ -22,17 +22,18 @@
 #include "support/TempDir.h"
 
 #include "engine/Log.h"
-#include "engine/SqliteStore.h"
+#include "platform/SqliteStore.h"
 #include "engine/Store.h"
-#include "hosts/posix/PosixFiles.h"
+#include "platform/PosixFiles.h"
 
 using namespace engine;
+using platform::SqliteStore;
 namespace fs = std::filesystem;
 
 namespace {
 
 // The store's files are the host's business; these tests run on the POSIX one.
-const bool kPosix = (host::InstallPosixFiles(), true);
+const bool kPosix = (platform::InstallPosixFiles(), true);
 
 unsigned Mode(const std::string& path) {
     struct stat st {};

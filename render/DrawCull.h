@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/DrawList.h"
+#include "render/DrawList.h"
 
 namespace engine {
 

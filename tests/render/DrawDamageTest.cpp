@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/DrawDamage.h"
+#include "render/DrawDamage.h"
 
 using engine::DrawCmd;
 using engine::DrawDamage;

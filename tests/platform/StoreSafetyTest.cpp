@@ -18,8 +18,9 @@
 #include "support/TempDir.h"
 
 #include "engine/FileSystem.h"
-#include "engine/SqliteStore.h"
-#include "hosts/posix/PosixFiles.h"
+#include "platform/SqliteStore.h"
+#include "platform/PortableFiles.h"
+#include "platform/PosixFiles.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ Snapshot Take(const std::string& path) {
 void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 void MakeStore(const std::string& path) {
-    auto store = engine::SqliteStore::Open(path);
+    auto store = platform::SqliteStore::Open(path);
     ASSERT_TRUE(store);
     store->SetString("Save", "150=0=0=1,");
 }
@@ -76,12 +77,12 @@ std::string InChild(const std::function<std::string()>& fn, bool unprivileged) {
 
 std::string TryOpen(const std::string& path) {
     std::string error;
-    auto store = engine::SqliteStore::Open(path, &error);
+    auto store = platform::SqliteStore::Open(path, &error);
     return store ? std::string("opened") : error;
 }
 
 TEST(StoreSafety, RefusedPathsGiveOneClearMessageAndTouchNothing) {
-    host::InstallPosixFiles();
+    platform::InstallPosixFiles();
     struct Case {
         const char* name;
         // Lays out the case in dir; returns the path to open and the file to watch.
@@ -151,7 +152,7 @@ TEST(StoreSafety, RefusedPathsGiveOneClearMessageAndTouchNothing) {
 // A file-size limit stands in for a full disk: saves are refused, the game goes on, and
 // the file keeps the last save that landed.
 TEST(StoreSafety, AFullDiskRefusesSavesAndKeepsTheLastOneThatLanded) {
-    host::InstallPosixFiles();
+    platform::InstallPosixFiles();
     TempDir dir{"zv-safety"};
     const std::string path = dir.path + "/save.db";
     MakeStore(path);
@@ -159,7 +160,7 @@ TEST(StoreSafety, AFullDiskRefusesSavesAndKeepsTheLastOneThatLanded) {
         [&] {
             struct rlimit limit {64 * 1024, 64 * 1024};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
-            auto store = engine::SqliteStore::Open(path);
+            auto store = platform::SqliteStore::Open(path);
             if (!store) return std::string("not opened");
             int landed = 0, refused = 0;
             std::string last;
@@ -182,7 +183,7 @@ TEST(StoreSafety, AFullDiskRefusesSavesAndKeepsTheLastOneThatLanded) {
     ASSERT_EQ(std::sscanf(result.c_str(), "%d %d %d", &landed, &refused, &last), 3) << result;
     EXPECT_GT(landed, 0);
     EXPECT_GT(refused, 0);
-    auto store = engine::SqliteStore::Open(path);
+    auto store = platform::SqliteStore::Open(path);
     ASSERT_TRUE(store);
     EXPECT_EQ(store->GetInt("n"), last);
     EXPECT_EQ(store->GetString("Save").substr(0, std::to_string(last).size()), std::to_string(last));
@@ -206,13 +207,13 @@ TEST(StoreSafety, DataDirFollowsXdgThenHome) {
     };
     const auto oldXdg = saved("XDG_DATA_HOME");
     const auto oldHome = saved("HOME");
-    host::PosixFiles posix;
+    platform::PosixFiles posix;
     for (const Case& c : cases) {
         if (c.xdg) ::setenv("XDG_DATA_HOME", c.xdg, 1);
         else ::unsetenv("XDG_DATA_HOME");
         ::setenv("HOME", c.home, 1);
-        EXPECT_EQ(posix.DataDir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
-        EXPECT_EQ(engine::PortableDataDir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+        EXPECT_EQ(posix.DataDir("zarvello"), c.expected) << (c.xdg ? c.xdg : "(unset)");
+        EXPECT_EQ(platform::PortableFiles().DataDir("zarvello"), c.expected) << (c.xdg ? c.xdg : "(unset)");
     }
     auto restore = [](const char* name, const std::optional<std::string>& value) {
         if (value) ::setenv(name, value->c_str(), 1);

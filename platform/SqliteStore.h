@@ -8,7 +8,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace engine {
+namespace platform {
 
 // Store kept in one SQLite file. Outside a transaction every Set is its own
 // write; a transaction lands whole or not at all, also when the process dies in
@@ -17,10 +17,10 @@ namespace engine {
 // Errors: opening never throws; Open returns nullptr and describes why. Later
 // failures (disk full, file removed) are written to the Log as errors; a failed
 // write inside a transaction makes Commit roll everything back and return false.
-class SqliteStore final : public Store {
+class SqliteStore final : public engine::Store {
 public:
     // Opens or creates the store at path through the host's file system
-    // (engine/FileSystem.h): missing folders and a new file owner-only, an
+    // (engine/FileSystem.h; the portable one when the host set none): missing folders and a new file owner-only, an
     // existing file tightened to owner-only once it opened whole. A path that is
     // a link, a folder, unreadable or unwritable, and a file that is not a
     // healthy database, are reported and left exactly as they were; `damaged`
@@ -42,7 +42,7 @@ public:
     void SetString(const std::string& key, const std::string& value) override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
-    std::vector<StoreEntry> Entries() const override;
+    std::vector<engine::StoreEntry> Entries() const override;
 
 protected:
     void OnBegin() override;
@@ -52,8 +52,8 @@ protected:
 private:
     struct Statements;
     SqliteStore(std::string path, sqlite3* db);
-    std::optional<StoreValue> Read(const std::string& key) const;
-    void Write(const std::string& key, const StoreValue& value);
+    std::optional<engine::StoreValue> Read(const std::string& key) const;
+    void Write(const std::string& key, const engine::StoreValue& value);
     bool Step(sqlite3_stmt* stmt, const char* what) const;  // runs a write, logs failures
     std::string Why() const;                                 // the last failure, in words
 
@@ -63,8 +63,4 @@ private:
     mutable bool failedInTransaction_ = false;
 };
 
-// The user's data folder for the game, as the host's file system names it. Not
-// created here; SqliteStore::Open creates it.
-std::string DefaultDataDir();
-
-}  // namespace engine
+}  // namespace platform

@@ -103,7 +103,8 @@ struct DrawElement {
 };
 
 // A flat list of what to draw this frame, built from the scene with every UI decision
-// made (nine-slice, fills, button states, particle stand-ins). Pointers to
+// made (nine-slice, fills, button states, particle stand-ins in the looks the scene
+// registered: render/ParticleLooks.h). Pointers to
 // objects and sprites are valid until the next frame step.
 class DrawList {
 public:
@@ -131,6 +132,7 @@ public:
 
 private:
     friend class DrawListBuilder;
+    friend class ParticleFrame;
     DrawListBuilder* builder_ = nullptr;  // sprite facts for overlays, when built by one
     DrawCmd& Add(DrawCmd::Kind kind, const DrawRect& clip);
     DrawElement& Begin(const GameObject* o, DrawElement::Kind kind);

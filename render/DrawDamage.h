@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/DrawList.h"
+#include "render/DrawList.h"
 
 namespace engine {
 

@@ -3,15 +3,15 @@
 
 #include "engine/FileSystem.h"
 
-namespace host {
+namespace platform {
 
 // The store's file handling on a POSIX system: owner-only folders and files, links and
 // folders refused before anything is touched, access checked up front.
 class PosixFiles final : public engine::FileSystem {
 public:
-    // $XDG_DATA_HOME/zarvello when absolute, else $HOME/.local/share/zarvello, with the home
-    // from the password database when HOME is unset; a relative "zarvello" as the last resort.
-    std::string DataDir() const override;
+    // $XDG_DATA_HOME/APP when absolute, else $HOME/.local/share/APP, with the home from
+    // the password database when HOME is unset; a relative "APP" as the last resort.
+    std::string DataDir(const std::string& appFolder) const override;
     bool PrepareStoreFile(const std::string& path, std::string& error) override;
     void RestrictToOwner(const std::string& path) override;
 };
@@ -20,4 +20,4 @@ public:
 // write instead of killing the process, so a full disk becomes a refused save.
 void InstallPosixFiles();
 
-}  // namespace host
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "engine/DrawCull.h"
+#include "render/DrawCull.h"
 
 #include <algorithm>
 #include <cmath>

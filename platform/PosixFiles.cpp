@@ -1,4 +1,4 @@
-#include "hosts/posix/PosixFiles.h"
+#include "platform/PosixFiles.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -7,11 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
-namespace host {
+#include "platform/PortableFiles.h"
+
+namespace platform {
 
 namespace {
 
@@ -49,17 +50,16 @@ bool MakeParentFolders(const std::string& path, std::string& error) {
 
 }  // namespace
 
-std::string PosixFiles::DataDir() const {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/zarvello";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] != '\0') return std::string(home) + "/.local/share/zarvello";
+std::string PosixFiles::DataDir(const std::string& appFolder) const {
+    // The environment as everywhere, then the home the password database knows.
+    const std::string fromEnvironment = PortableFiles().DataDir(appFolder);
+    if (fromEnvironment != appFolder) return fromEnvironment;
     struct passwd pw {};
     struct passwd* found = nullptr;
     char buffer[4096];
     if (::getpwuid_r(::getuid(), &pw, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir)
-        return std::string(found->pw_dir) + "/.local/share/zarvello";
-    return "zarvello";
+        return std::string(found->pw_dir) + "/.local/share/" + appFolder;
+    return appFolder;
 }
 
 bool PosixFiles::PrepareStoreFile(const std::string& path, std::string& error) {
@@ -123,4 +123,4 @@ void InstallPosixFiles() {
     (void)installed;
 }
 
-}  // namespace host
+}  // namespace platform

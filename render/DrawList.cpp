@@ -1,7 +1,6 @@
-#include "engine/DrawList.h"
+#include "render/DrawList.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "engine/Animation.h"
@@ -9,6 +8,8 @@
 #include "engine/Gui.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "render/ButtonLook.h"
+#include "render/ParticleLooks.h"
 
 namespace engine {
 
@@ -61,26 +62,6 @@ float Coverage(const Sprite& s) {
     std::size_t solid = 0;
     for (std::size_t i = 0; i < n; ++i) solid += rgba[i * 4 + 3] >= 128;
     return static_cast<float>(solid) / n;
-}
-
-// Small deterministic hash for particle scatter.
-float Hash01(std::uint32_t a, std::uint32_t b) {
-    std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u + (a << 6) + (a >> 2));
-    h ^= h >> 16;
-    h *= 0x85EBCA6Bu;
-    h ^= h >> 13;
-    h *= 0xC2B2AE35u;
-    h ^= h >> 16;
-    return (h >> 8) / 16777216.f;
-}
-
-// Case-blind search of a lower-case word in the object's or its parent's name.
-bool NameHas(const GameObject& o, std::string_view word) {
-    auto has = [word](const std::string& name) {
-        auto eq = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; };
-        return std::search(name.begin(), name.end(), word.begin(), word.end(), eq) != name.end();
-    };
-    return has(o.name) || (o.parent() && has(o.parent()->name));
 }
 
 }  // namespace
@@ -515,84 +496,28 @@ void DrawListBuilder::AddImage(const GameObject& o, const Image& img, const Draw
     out.End(e);
 }
 
-// Stand-ins for particle effects, chosen by the effect's name: fireworks, a burst of
-// coins, or sparkles. Positions are a function of the effect's clock alone.
+// Stand-ins for particle effects, in the look the scene registered for the effect.
+// Positions are a function of the effect's clock alone.
 void DrawListBuilder::AddParticles(const ParticleSystem& ps, const GameObject& o, const Xf& xf, Vec2 size,
                                    const DrawRect& clip) {
     DrawList& out = *out_;
     ++out.stats.particles;
     const float d = std::max(0.05f, ps.duration);
-    const float t = ps.loop ? std::fmod(ps.time(), d) : std::min(ps.time(), d);
-    const float u = t / d;
+    ParticleFrame f(out, clip);
+    f.t = ps.loop ? std::fmod(ps.time(), d) : std::min(ps.time(), d);
+    f.u = f.t / d;
     // Seeded by the name, not the address, so the same run draws the same sparks.
     std::uint32_t seed = 2166136261u;
     for (char ch : o.name) seed = (seed ^ static_cast<unsigned char>(ch)) * 16777619u;
-    seed ^= static_cast<std::uint32_t>(ps.playCount() * 7919);
-    const Vec2 c = xf.pos;
-    const float extent = std::clamp(std::max(std::abs(size.x), std::abs(size.y)), 80.f, 400.f);
+    f.seed = seed ^ static_cast<std::uint32_t>(ps.playCount() * 7919);
+    f.centre = xf.pos;
+    f.extent = std::clamp(std::max(std::abs(size.x), std::abs(size.y)), 80.f, 400.f);
     DrawElement& e = out.Begin(&o, DrawElement::Kind::Particles);
-    e.rect = out.target.ToPixels(c, {extent, extent});
+    e.rect = out.target.ToPixels(f.centre, {f.extent, f.extent});
     e.color = {1, 1, 1, 1};
-    auto dot = [&](Vec2 p, float r, Color col) { out.Dot(p, r, col, clip); };
-
-    if (NameHas(o, "firework") || NameHas(o, "salut")) {
-        static constexpr Color palette[] = {{1, 0.35f, 0.35f, 1}, {1, 0.85f, 0.25f, 1}, {0.4f, 0.9f, 1, 1},
-                                            {0.65f, 1, 0.45f, 1}, {1, 0.5f, 1, 1}};
-        for (int j = 0; j < 4; ++j) {
-            float start = j * 0.18f, rise = 0.22f, life = 0.45f;
-            float lu = (u - start);
-            if (lu < 0 || lu > rise + life) continue;
-            Vec2 burst{c.x + (Hash01(seed, j * 31) - 0.5f) * extent * 1.4f,
-                       c.y + (Hash01(seed, j * 37) - 0.2f) * extent * 0.6f};
-            Color col = palette[static_cast<int>(Hash01(seed, j * 41) * 5) % 5];
-            if (lu < rise) {
-                float k = lu / rise;
-                Vec2 from{burst.x, c.y - extent * 0.8f};
-                dot({from.x, from.y + (burst.y - from.y) * k}, 3.5f, {1, 0.95f, 0.8f, 1});
-                continue;
-            }
-            float k = (lu - rise) / life;  // 0..1 through the burst
-            float fade = 1 - k * k;
-            for (int i = 0; i < 26; ++i) {
-                float a = (i + Hash01(seed + j, i) * 0.6f) / 26 * 2 * kPi;
-                float v = extent * (0.28f + 0.12f * Hash01(seed + j, i + 100));
-                float dist = v * (1 - (1 - k) * (1 - k));
-                Vec2 p{burst.x + std::cos(a) * dist, burst.y + std::sin(a) * dist - 40 * k * k};
-                dot(p, 4.f * fade + 1, {col.r, col.g, col.b, fade});
-                dot(p, 1.8f, {1, 1, 1, fade});
-            }
-        }
-    } else if (NameHas(o, "coin") || NameHas(o, "money") || NameHas(o, "gold")) {
-        const float unit = out.target.scale;
-        for (int i = 0; i < 16; ++i) {
-            float vx = (Hash01(seed, i) - 0.5f) * 520;
-            float vy = 260 + Hash01(seed, i + 50) * 320;
-            float tt = t * (0.8f + 0.4f * Hash01(seed, i + 90));
-            Vec2 p{c.x + vx * tt, c.y + vy * tt - 0.5f * 1400 * tt * tt};
-            float fade = 1 - u * u * u;
-            float spin = std::abs(std::cos(tt * 9 + i));
-            float r = 10;
-            Vec2 q = out.target.ToPixels(p);
-            float rx = r * unit * (0.35f + 0.65f * spin), ry = r * unit;
-            // A dark rim and a bright face.
-            DrawCmd& outer = out.Add(DrawCmd::Kind::Image, clip);
-            outer.texture = DotSprite().get();
-            outer.color = {180 / 255.f, 120 / 255.f, 20 / 255.f, fade};
-            outer.rect = {q.x - rx, q.y - ry, 2 * rx, 2 * ry};
-            DrawCmd& inner = out.Add(DrawCmd::Kind::Image, clip);
-            inner.texture = DotSprite().get();
-            inner.color = {1, 214 / 255.f, 60 / 255.f, fade};
-            inner.rect = {q.x - rx * 0.75f, q.y - ry * 0.75f, 1.5f * rx, 1.5f * ry};
-        }
-    } else {
-        // Sparkles twinkling over the object.
-        for (int i = 0; i < 14; ++i) {
-            Vec2 p{c.x + (Hash01(seed, i) - 0.5f) * extent, c.y + (Hash01(seed, i + 20) - 0.5f) * extent + 30 * u};
-            float phase = Hash01(seed, i + 40);
-            float tw = std::max(0.f, std::sin((u * 3 + phase) * kPi));
-            dot(p, 2 + 5 * tw, {1, 0.95f, 0.6f, tw * (1 - u * u)});
-        }
-    }
+    const ParticleLook* look = ps.look.empty() ? nullptr : FindParticleLook(o.scene().runtime(), ps.look);
+    if (look && *look) (*look)(f);
+    else DrawSparkles(f);
     out.End(e);
 }
 

@@ -1,4 +1,4 @@
-#include "engine/SqliteStore.h"
+#include "platform/SqliteStore.h"
 
 #include <sqlite3.h>
 
@@ -8,8 +8,14 @@
 
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
+#include "platform/PortableFiles.h"
 
-namespace engine {
+namespace platform {
+
+using engine::Log;
+using engine::StoreEntry;
+using engine::StoreType;
+using engine::StoreValue;
 
 namespace {
 
@@ -89,7 +95,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
         return nullptr;
     };
     if (path.empty()) return fail("empty path");
-    FileSystem& files = Files();
+    engine::FileSystem& files = StoreFiles();
     if (!files.PrepareStoreFile(path, why)) return fail(why);
 
     sqlite3* db = nullptr;
@@ -308,6 +314,4 @@ void SqliteStore::OnRollback() {
     Step(st_->rollback, "rollback");
 }
 
-std::string DefaultDataDir() { return Files().DataDir(); }
-
-}  // namespace engine
+}  // namespace platform

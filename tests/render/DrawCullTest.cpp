@@ -2,7 +2,7 @@
 // what is left of its own commands.
 #include <gtest/gtest.h>
 
-#include "engine/DrawCull.h"
+#include "render/DrawCull.h"
 
 using namespace engine;
 
