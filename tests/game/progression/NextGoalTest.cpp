@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -134,6 +135,29 @@ TEST(NextGoal, TheUpgradeComesFirstOnlyWhenBuyingAndEarningItBackIsSooner) {
         const NextGoal::Plan p = NextGoal::Work(s, Player(5));
         EXPECT_EQ(p.kind, seconds < upgrade ? Kind::Floor : Kind::Upgrade) << seconds;
     }
+    // With nothing saved the level takes 1.5 s to afford first: 14 s in all. A floor of
+    // 450 (13.5 s) still comes first, one of 500 (15 s) does not.
+    const double withAfford = 50 * 3600 / rate + upgrade;
+    for (double price : {450.0, 500.0}) {
+        Economy::State s = low;
+        s.floorPrices[0] = price;
+        const NextGoal::Plan p = NextGoal::Work(s, Player(5));
+        EXPECT_EQ(p.kind, price * 3600 / rate < withAfford ? Kind::Floor : Kind::Upgrade) << price;
+    }
+}
+
+TEST(NextGoal, TheUpgradeShownIsTheOneThatPaysBackSoonest) {
+    const Economy::State s = Tower(3, 0, 1e9);
+    std::vector<double> paybacks;
+    for (int i = 0; i < 3; ++i) paybacks.push_back(Economy::Evaluate(s, Economy::Purchase::Level(i)).paybackSeconds);
+    const int best = static_cast<int>(std::min_element(paybacks.begin(), paybacks.end()) - paybacks.begin());
+    ASSERT_NE(best, 2) << "the table should not put the best last";
+    Economy::State all = s;
+    all.floorPrices = {};  // no floor left to buy
+    const NextGoal::Plan p = NextGoal::Work(all, Player(50));
+    EXPECT_EQ(p.kind, Kind::Upgrade);
+    EXPECT_EQ(p.floor, best);
+    EXPECT_DOUBLE_EQ(p.payback, paybacks[static_cast<std::size_t>(best)]);
 }
 
 }  // namespace
