@@ -59,7 +59,10 @@ void AchievementsPanel::Refresh() {
             t->color = has ? earnedTitle : lockedTitle;
         }
         if (engine::Text* t = row.goal.get()) t->text = Achievements::Goal(a);
-        if (engine::Text* t = row.progress.get()) t->text = has ? EarnedText() : Achievements::ProgressText(a, values);
+        if (engine::Text* t = row.progress.get()) {
+            t->text = has ? EarnedText() : Achievements::ProgressText(a, values);
+            t->color = has ? earnedProgress : lockedProgress;
+        }
         if (engine::Image* m = row.medal.get()) m->sprite = has ? earnedMedal : lockedMedal;
         if (engine::Image* b = row.bar.get()) b->SetFillAmount(has ? 1.f : static_cast<float>(Achievements::Progress(a, values)));
     }

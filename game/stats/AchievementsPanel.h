@@ -23,6 +23,7 @@ public:
     engine::Ref<engine::Button> previous, next;
     engine::SpritePtr earnedMedal, lockedMedal;
     engine::Color earnedTitle{0.16f, 0.12f, 0.25f, 1}, lockedTitle{0.36f, 0.36f, 0.4f, 1};
+    engine::Color earnedProgress{0.04f, 0.4f, 0.12f, 1}, lockedProgress{0.16f, 0.12f, 0.25f, 1};
     int page = 0;
 
     // The panel's texts.

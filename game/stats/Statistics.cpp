@@ -305,13 +305,71 @@ nlohmann::json Statistics::ToJson() const {
 
 // ---- the panel ----
 
+namespace {
+// A measured rate, or a dash while less than a minute is measured.
+std::string PerHour(double v) { return v < 0 ? "—" : NumberSystem::Output(v) + "/小时"; }
+}  // namespace
+
 std::vector<std::pair<std::string, std::string>> StatisticsPanel::Rows(const Statistics& s) {
     return {{"游戏时间", DurationText::Format(s.playSeconds)},
             {"累计金币", NumberSystem::Output(s.coinsEarned)},
             {"送货次数", std::to_string(s.deliveries)},
             {"生产箱子", std::to_string(s.boxesMade)},
             {"观看视频", std::to_string(s.videosWatched)},
-            {"最高每秒收入", NumberSystem::Output(s.bestIncome)}};
+            {"最高每秒收入", NumberSystem::Output(s.bestIncome)},
+            // The income label beside what the trucks actually paid.
+            {"收入标签", "+" + NumberSystem::Output(GameManager::GM ? GameManager::GM->offlineEarningsOneSecond : 0) + "/秒"},
+            {"实收 · 最近一小时", PerHour(s.PaidPerHourLastHour())},
+            {"实收 · 最近一天", PerHour(s.PaidPerHourLastDay())}};
+}
+
+std::string StatisticsPanel::FloorName(int floor) { return "楼层" + std::to_string(floor + 1); }
+
+std::string StatisticsPanel::FloorTime(const Statistics& s, int floor) {
+    const std::size_t i = static_cast<std::size_t>(floor);
+    if (floor < 0 || i >= s.floorOpenedAt.size() || s.floorOpenedAt[i] < 0) return "—";
+    return DurationText::Format(s.floorOpenedAt[i]);
+}
+
+int StatisticsPanel::FloorsOpenAt(const Statistics& s, double seconds) {
+    int open = 0;
+    for (std::size_t i = 0; i < s.floorOpenedAt.size(); ++i)
+        if (s.floorOpenedAt[i] >= 0 && s.floorOpenedAt[i] <= seconds) open = static_cast<int>(i) + 1;
+    return open;
+}
+
+void StatisticsPanel::ShowPage(bool floors) {
+    showFloors = floors;
+    for (const auto& o : mainPage)
+        if (engine::GameObject* g = o.get()) g->SetActive(!floors);
+    if (engine::GameObject* g = floorsPage.get()) g->SetActive(floors);
+    auto face = [this](const engine::Ref<engine::Button>& tab, bool on) {
+        if (engine::Button* b = tab.get(); b && b->targetGraphic) b->targetGraphic->sprite = on ? tabOn : tabOff;
+    };
+    face(mainTab, !floors);
+    face(floorsTab, floors);
+    Refresh();
+}
+
+// The list of the open floors and a chart of the floors open over the whole play time,
+// one bar per slice of it, the last at the present.
+void StatisticsPanel::Floors(const Statistics& s) {
+    const int open = GameManager::GM ? GameManager::GM->openFloors : 0;
+    for (std::size_t i = 0; i < floorNames.size() && i < floorTimes.size(); ++i) {
+        const bool shown = static_cast<int>(i) < open;
+        if (engine::Text* t = floorNames[i].get()) t->text = shown ? FloorName(static_cast<int>(i)) : "";
+        if (engine::Text* t = floorTimes[i].get()) t->text = shown ? FloorTime(s, static_cast<int>(i)) : "";
+    }
+    const int floors = std::max(1, GameManager::GM ? GameManager::GM->currentAmountFloors : 1);
+    const float tower = static_cast<float>(floors);
+    if (engine::Text* t = floorsTop.get()) t->text = std::to_string(floors) + "层";
+    if (engine::Text* t = floorsNow.get()) t->text = DurationText::Format(s.playSeconds);
+    const std::size_t n = floorBars.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const double at = s.playSeconds * static_cast<double>(i + 1) / static_cast<double>(n);
+        const int shown = i + 1 == n ? open : FloorsOpenAt(s, at);
+        if (engine::Image* bar = floorBars[i].get()) bar->SetFillAmount(static_cast<float>(shown) / tower);
+    }
 }
 
 void StatisticsPanel::OnEnable() { Refresh(); }
@@ -332,6 +390,7 @@ void StatisticsPanel::Refresh() {
         if (engine::Text* t = values[i].get()) t->text = rows[i].second;
     Chart(s->hour, hourBars, hourTop.get());
     Chart(s->day, dayBars, dayTop.get());
+    Floors(*s);
 }
 
 // The newest sample is the rightmost bar; bars before the first sample stay empty.

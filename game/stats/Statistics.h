@@ -9,6 +9,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Sprite.h"
 #include "engine/UI.h"
 
 namespace engine {
@@ -110,11 +111,28 @@ public:
     // Label and value of every row, as the panel shows them.
     static std::vector<std::pair<std::string, std::string>> Rows(const Statistics& s);
 
+    // The floors' page: each open floor and when it opened.
+    std::vector<engine::Ref<engine::Text>> floorNames, floorTimes;
+    std::vector<engine::Ref<engine::Image>> floorBars;  // floors open over the play time
+    engine::Ref<engine::Text> floorsTop, floorsNow;      // the chart's top and right end
+    std::vector<engine::Ref<engine::GameObject>> mainPage;  // what the first page shows
+    engine::Ref<engine::GameObject> floorsPage;
+    engine::Ref<engine::Button> mainTab, floorsTab;
+    engine::SpritePtr tabOn, tabOff;
+    bool showFloors = false;
+    // Floor i's line, and when it opened ("—" where the save does not say).
+    static std::string FloorName(int floor);
+    static std::string FloorTime(const Statistics& s, int floor);
+    // How many floors were open at `seconds` of play, from the timeline.
+    static int FloorsOpenAt(const Statistics& s, double seconds);
+    void ShowPage(bool floors);
+
     void OnEnable() override;
     void Update() override;
     void Refresh();
 
 private:
+    void Floors(const Statistics& s);
     float sinceRefresh_ = 0;
     void Chart(const std::deque<double>& samples, std::vector<engine::Ref<engine::Image>>& bars, engine::Text* top);
 };
