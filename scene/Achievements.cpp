@@ -37,11 +37,12 @@ void BuildToast(Built& b, Achievements& achievements, engine::GameObject* panel)
     toast->title = TextNode(body->gameObject(), "Title", {24, -15}, {250, 32}, "", 24);
     toast->title->bold = true;
     toast->body = body->gameObject();
-    engine::Ref<engine::GameObject> list(panel), shown(body->gameObject());
-    body->AddListener([list, shown] {
+    toast->quietWhile = panel;
+    engine::Ref<engine::GameObject> list(panel);
+    body->AddListener(Call(toast, [list](AchievementToast& t) {
         if (auto* p = list.get()) p->SetActive(true);
-        if (auto* s = shown.get()) s->SetActive(false);
-    });
+        t.Dismiss();
+    }));
     body->gameObject()->SetActive(false);
     achievements.toast = toast;
 }

@@ -30,8 +30,22 @@ void AchievementToast::Next() {
     engine::Tweens::Scale(shown, {1, 1, 1}, 0.2f)->SetEase(engine::Ease::OutBack).SetUpdate(true);
 }
 
+void AchievementToast::Dismiss() {
+    waiting_.clear();
+    Next();
+}
+
 void AchievementToast::Update() {
     if (!showing()) return;
+    engine::GameObject* shown = body.get();
+    const engine::GameObject* quiet = quietWhile.get();
+    if (quiet && quiet->activeInHierarchy()) {
+        // Held back, and shown whole once the list closes.
+        if (shown && shown->activeSelf()) shown->SetActive(false);
+        shownFor_ = 0;
+        return;
+    }
+    if (shown && !shown->activeSelf()) shown->SetActive(true);
     shownFor_ += engine::Time::unscaledDeltaTime();
     if (shownFor_ >= showSeconds) Next();
 }

@@ -16,11 +16,15 @@ public:
     engine::Ref<engine::Text> heading;
     engine::Ref<engine::Text> title;
     float showSeconds = 3;
+    // While this is open (the list of them all) no note shows: they wait.
+    engine::Ref<engine::GameObject> quietWhile;
 
     // The heading over every achievement's title.
     static const char* Heading();
 
     void Show(const Achievement& a);
+    // Hides the note and forgets those waiting (the player opened the list).
+    void Dismiss();
     void Update() override;
     // Titles still to come after the one shown.
     const std::deque<std::string>& waiting() const { return waiting_; }
