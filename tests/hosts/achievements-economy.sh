@@ -19,22 +19,23 @@ for f in saver.csv greedy.csv video.csv report.json report.md; do
     [ -s "$tmp/with/$f" ] || fail "no $f"
     cmp -s "$tmp/with/$f" "$tmp/without/$f" || fail "$f differs"
 done
-# The same play earns achievements when they are on.
+# The same play earns achievements when they are on: a saved game of three floors for
+# half a minute (its floors at once, its first delivery with a note).
 cat >"$tmp/play.scn" <<'SCN'
-start
-frames 2
-press Canvas/Tutorial/Step0/Card/Start
-press Canvas/PanelChooseItem/Body/Next
-press Canvas/PanelChooseItem/Body/Next
-press Canvas/PanelChooseItem/Body/Done
-run 20
+store text Save "2000=0=0=3,运货=4,FLOOR0=12,FLOOR1=3,FLOOR2=0,"
+store text Products "5,6,7,"
+store text Workers "1,2,3,"
+store text Walls "2,1,0,"
+store int Lvl 11
+store int TutorialStep 5
+run 30
 SCN
 sim --store memory --script "$tmp/play.scn" --dump "$tmp/on.json"
 sim --store memory --script "$tmp/play.scn" --dump "$tmp/off.json" --no-achievements
 python3 - "$tmp/on.json" "$tmp/off.json" <<'PY' || fail "the scripted play differs beyond the achievements"
 import json, sys
 on, off = (json.load(open(p)) for p in sys.argv[1:])
-if on["state"]["Achievements"]["count"] < 2 or off["state"]["Achievements"]["count"] != 0:
+if on["state"]["Achievements"]["count"] < 4 or off["state"]["Achievements"]["count"] != 0:
     sys.exit("achievements on earned %d, off %d" % (on["state"]["Achievements"]["count"], off["state"]["Achievements"]["count"]))
 for d in (on, off):
     del d["state"]["Achievements"]

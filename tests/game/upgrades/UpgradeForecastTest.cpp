@@ -85,17 +85,12 @@ public:
     void Run(double seconds) {
         for (long n = std::lround(seconds / dt_); n > 0; --n) session_.Step(dt_);
     }
-    engine::GameObject* Active(const std::string& path) {
-        engine::GameObject* obj = session_.runtime().scene().Find(path);
-        return obj && obj->activeInHierarchy() ? obj : nullptr;
-    }
-    bool Press(const std::string& path) {
-        engine::GameObject* obj = Active(path);
-        return obj && session_.runtime().Press(*obj);
-    }
-    bool Pointer(const std::string& path) {
-        engine::GameObject* obj = Active(path);
-        return obj && session_.runtime().PointerDownOn(*obj);
+    // A press, or a pointer-down, on an object that is shown, as a finger would.
+    bool Touch(const std::string& path, bool press = true) {
+        engine::Runtime& rt = session_.runtime();
+        engine::GameObject* obj = rt.scene().Find(path);
+        if (!obj || !obj->activeInHierarchy()) return false;
+        return press ? rt.Press(*obj) : rt.PointerDownOn(*obj);
     }
     // Coins per hour the trucks pay over the next 20 minutes (nothing else pays: no
     // pickup is tapped, no bonus taken).
@@ -127,8 +122,8 @@ TEST_P(ForecastPlay, CoinsPerHourOfThePurchaseWithinTwoPercentOfTwentyMinutesOfP
     game.Run(60);
     const double before = game.Measure();
 
-    ASSERT_TRUE(game.Pointer(Sign(r.track)));
-    ASSERT_TRUE(game.Press(Body(r.track) + "Multipliers/" + r.multiplier));
+    ASSERT_TRUE(game.Touch(Sign(r.track), false));
+    ASSERT_TRUE(game.Touch(Body(r.track) + "Multipliers/" + r.multiplier));
     game.Run(r.dt);  // the panel's next frame refreshes the figures for the choice
     const UIUpdateBehavior& panel = *UIUpdateBehavior::UB;
     const UpgradeForecast& forecast = *panel.gameObject()->GetComponent<UpgradeForecast>();
@@ -138,9 +133,9 @@ TEST_P(ForecastPlay, CoinsPerHourOfThePurchaseWithinTwoPercentOfTwentyMinutesOfP
     // The figures are the chosen purchase's: its price is the panel's.
     EXPECT_DOUBLE_EQ(shown.evaluation.price, panel.currentCostUpdate);
     const int from = panel.updateData->currentUpdate, levels = panel.multiplier;
-    ASSERT_TRUE(game.Press(Body(r.track) + "Buy"));
+    ASSERT_TRUE(game.Touch(Body(r.track) + "Buy"));
     ASSERT_EQ(panel.updateData->currentUpdate, from + levels);
-    ASSERT_TRUE(game.Press(Body(r.track) + "Close"));
+    ASSERT_TRUE(game.Touch(Body(r.track) + "Close"));
     const double after = game.Measure();
 
     const double predicted = shown.evaluation.coinsPerHour, gain = shown.evaluation.gainPerHour;
