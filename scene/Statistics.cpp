@@ -19,16 +19,16 @@ constexpr int kFloorRows = 10;
 
 // A chart of `count` bars side by side, each filled from the bottom by its sample.
 void BuildChart(engine::GameObject* body, const std::string& name, const std::string& caption, float y, std::size_t count,
-                std::vector<engine::Ref<engine::Image>>& bars, engine::Ref<engine::Text>& top) {
-    engine::Text* title = TextNode(body, name + "Caption", {-60, y + kChartHeight / 2 + 22}, {300, 28}, caption, 22, kDark);
+                std::vector<engine::Ref<engine::Image>>& bars, engine::Ref<engine::Text>& top, float height = kChartHeight) {
+    engine::Text* title = TextNode(body, name + "Caption", {-60, y + height / 2 + 22}, {300, 28}, caption, 22, kDark);
     title->alignment = engine::TextAnchor::MiddleLeft;
-    top = TextNode(body, name + "Top", {120, y + kChartHeight / 2 + 22}, {180, 26}, "0", 18, kDark);
+    top = TextNode(body, name + "Top", {120, y + height / 2 + 22}, {180, 26}, "0", 18, kDark);
     top->alignment = engine::TextAnchor::MiddleRight;
-    engine::GameObject* chart = ImageNode(body, name, {0, y}, {kChartWidth, kChartHeight}, "", kChartBack)->gameObject();
+    engine::GameObject* chart = ImageNode(body, name, {0, y}, {kChartWidth, height}, "", kChartBack)->gameObject();
     const float step = kChartWidth / static_cast<float>(count);
     for (std::size_t i = 0; i < count; ++i) {
         const float x = -kChartWidth / 2 + step * (static_cast<float>(i) + 0.5f);
-        engine::Image* bar = ImageNode(chart, "Bar" + std::to_string(i), {x, 0}, {step * 0.75f, kChartHeight}, "bar_fill");
+        engine::Image* bar = ImageNode(chart, "Bar" + std::to_string(i), {x, 0}, {step * 0.75f, height}, "bar_fill");
         bar->type = engine::Image::Type::Filled;
         bar->fillMethod = engine::Image::FillMethod::Vertical;
         bar->fillOrigin = 0;
@@ -56,24 +56,7 @@ void BuildFloorsPage(engine::GameObject* body, StatisticsPanel& view) {
         view.floorTimes.emplace_back(at);
     }
     constexpr float kTimelineY = -182, kTimelineHeight = 130;
-    engine::Text* caption = TextNode(page, "Caption", {-60, kTimelineY + kTimelineHeight / 2 + 20}, {300, 28}, "开放的楼层", 22, kDark);
-    caption->alignment = engine::TextAnchor::MiddleLeft;
-    engine::Text* top = TextNode(page, "Top", {120, kTimelineY + kTimelineHeight / 2 + 20}, {180, 28}, "", 20, kDark);
-    top->alignment = engine::TextAnchor::MiddleRight;
-    view.floorsTop = top;
-    engine::GameObject* chart = ImageNode(page, "Chart", {0, kTimelineY}, {kChartWidth, kTimelineHeight}, "", kChartBack)->gameObject();
-    constexpr int kBars = 60;
-    const float step = kChartWidth / kBars;
-    for (int i = 0; i < kBars; ++i) {
-        const float x = -kChartWidth / 2 + step * (static_cast<float>(i) + 0.5f);
-        engine::Image* bar = ImageNode(chart, "Bar" + std::to_string(i), {x, 0}, {step * 0.8f, kTimelineHeight}, "bar_fill");
-        bar->type = engine::Image::Type::Filled;
-        bar->fillMethod = engine::Image::FillMethod::Vertical;
-        bar->fillOrigin = 0;
-        bar->raycastTarget = false;
-        bar->SetFillAmount(0);
-        view.floorBars.emplace_back(bar);
-    }
+    BuildChart(page, "Chart", "开放的楼层", kTimelineY, 60, view.floorBars, view.floorsTop, kTimelineHeight);
     const float axis = kTimelineY - kTimelineHeight / 2 - 18;
     engine::Text* start = TextNode(page, "Start", {-160, axis}, {100, 28}, "0", 20, kDark);
     start->alignment = engine::TextAnchor::MiddleLeft;
