@@ -18,6 +18,20 @@ std::string DurationText::Format(double seconds) {
 std::string DurationText::About(double seconds) {
     // "约" says it is a forecast; under a minute the seconds alone.
     if (!(seconds >= 1)) return "不到1秒";
+    if (seconds >= kMaxDays * 86400) return Format(seconds);
     if (seconds < 60) return "约 " + std::to_string(static_cast<int>(seconds)) + "秒";
     return "约 " + Format(seconds);
+}
+
+std::string DurationText::Rough(double seconds) {
+    if (!(seconds >= 1)) return "不到1秒";
+    if (seconds >= kMaxDays * 86400) return "超过 1万天";
+    struct Unit {
+        double seconds;
+        const char* name;
+    };
+    // Each unit from 1.5 of it up, so "约 1分钟" never stands for 119 s.
+    for (const Unit& u : {Unit{86400, "天"}, Unit{3600, "小时"}, Unit{60, "分钟"}})
+        if (seconds >= 1.5 * u.seconds) return "约 " + std::to_string(std::lround(seconds / u.seconds)) + u.name;
+    return "约 " + std::to_string(std::lround(seconds)) + "秒";
 }

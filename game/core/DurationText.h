@@ -6,8 +6,10 @@
 class DurationText {
 public:
     static std::string Format(double seconds);
-    // "约 35分": a span worked out ahead, never exact.
+    // "约 35分 10秒": a span worked out ahead, never exact.
     static std::string About(double seconds);
+    // "约 35分钟": the same in its largest unit alone, rounded, for a line with little room.
+    static std::string Rough(double seconds);
     // Spans beyond this many days read as "over 10000 days".
     static constexpr double kMaxDays = 10000;
 };

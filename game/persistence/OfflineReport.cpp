@@ -14,7 +14,7 @@ namespace {
 
 // The panel's texts.
 std::string AwayLine(double seconds, bool capped) {
-    return "离开了 " + DurationText::Format(seconds) + (capped ? "（最多计 24 小时）" : "");
+    return "离开了 " + DurationText::Format(seconds) + (capped ? " · 最多计 24 小时" : "");
 }
 std::string RateLine(double perSecond) { return "按每秒 " + NumberSystem::Output(perSecond) + " 金币计算"; }
 std::string AffordableLine(int floor, int upgrades) {

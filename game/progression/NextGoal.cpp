@@ -13,13 +13,13 @@
 namespace {
 
 // The line's texts.
-std::string When(double seconds) { return seconds <= 0 ? "现在就能买" : DurationText::About(seconds); }
+std::string When(double seconds) { return seconds <= 0 ? "现在就能买" : DurationText::Rough(seconds); }
 std::string FloorLine(double price, double seconds) { return "下一层 " + NumberSystem::Output(price) + " · " + When(seconds); }
 std::string LockedFloorLine(int level, double seconds) {
     return "下一层 需等级" + std::to_string(level) + " · " + When(seconds);
 }
 std::string UpgradeLine(int floor, double payback) {
-    return "先升级楼层" + std::to_string(floor + 1) + " · " + DurationText::About(payback) + "回本";
+    return "先升级楼层" + std::to_string(floor + 1) + " · " + DurationText::Rough(payback) + "回本";
 }
 
 double Hours(double missing, double perHour) {

@@ -115,12 +115,12 @@ TEST(NextGoal, TheNextFloorAtTheRateOrItsLevelOrTheUpgradeThatPaysBackFirst) {
         if (r.kind == Kind::None) EXPECT_EQ(p.text, "") << r.what;
     }
     // What the line says of each.
-    EXPECT_EQ(NextGoal::Work(halfway, Player(5)).text, "下一层 45K · 约 12分 30秒");
-    EXPECT_EQ(NextGoal::Work(rich, Player(1)).text, "下一层 需等级5 · 约 4分 13秒");
-    EXPECT_EQ(NextGoal::Work(halfway, Player(4)).text, "下一层 45K · 约 12分 30秒");
+    EXPECT_EQ(NextGoal::Work(halfway, Player(5)).text, "下一层 45K · 约 13分钟");
+    EXPECT_EQ(NextGoal::Work(rich, Player(1)).text, "下一层 需等级5 · 约 4分钟");
+    EXPECT_EQ(NextGoal::Work(halfway, Player(4)).text, "下一层 45K · 约 13分钟");
     const NextGoal::Plan upgrade = NextGoal::Work(low, Player(5));
     EXPECT_NEAR(upgrade.payback, levelPayback, 1e-9);
-    EXPECT_EQ(upgrade.text, "先升级楼层1 · 约 12秒回本");
+    EXPECT_EQ(upgrade.text, "先升级楼层1 · 约 13秒回本");
 }
 
 TEST(NextGoal, TheUpgradeComesFirstOnlyWhenBuyingAndEarningItBackIsSooner) {
