@@ -18,6 +18,8 @@ namespace scene {
 namespace {
 const engine::Color kDark{0.16f, 0.12f, 0.25f, 1};
 const engine::Color kGold{1, 0.86f, 0.3f, 1};
+// The dark plate of the booster dock and its notes.
+const engine::Color kPlate{0.2f, 0.16f, 0.3f, 0.92f};
 const engine::Color kRowBack{0.93f, 0.9f, 0.84f, 1};
 constexpr int kRowsPerPage = 7;
 constexpr float kRowHeight = 96;
@@ -28,13 +30,13 @@ const char* Title() { return "成就"; }
 // Over the road at the bottom, where no control lies and no panel reaches, above every
 // panel. A tap on it opens the list.
 void BuildToast(Built& b, Achievements& achievements, engine::GameObject* panel) {
-    engine::GameObject* root = Node(b.canvas, "AchievementToast", {0, -kCanvasHeight / 2 + 48}, {320, 76});
+    engine::GameObject* root = Node(b.canvas, "AchievementToast", {0, -kCanvasHeight / 2 + 50}, {330, 84});
     auto* toast = root->AddComponent<AchievementToast>();
-    engine::Button* body = ButtonNode(root, "Body", {0, 0}, {320, 76}, "");
-    body->gameObject()->GetComponent<engine::Image>()->color = {0.12f, 0.09f, 0.2f, 0.92f};
-    ImageNode(body->gameObject(), "Star", {-130, 0}, {48, 48}, "star")->raycastTarget = false;
-    toast->heading = TextNode(body->gameObject(), "Heading", {24, 17}, {250, 28}, AchievementToast::Heading(), 20, kGold);
-    toast->title = TextNode(body->gameObject(), "Title", {24, -15}, {250, 32}, "", 24);
+    engine::Button* body = ButtonNode(root, "Body", {0, 0}, {330, 84}, "panel");
+    body->gameObject()->GetComponent<engine::Image>()->color = kPlate;
+    ImageNode(body->gameObject(), "Star", {-122, 0}, {48, 48}, "star")->raycastTarget = false;
+    toast->heading = TextNode(body->gameObject(), "Heading", {26, 16}, {240, 30}, AchievementToast::Heading(), 20, kGold);
+    toast->title = TextNode(body->gameObject(), "Title", {26, -14}, {240, 32}, "", 24);
     toast->title->bold = true;
     toast->body = body->gameObject();
     toast->quietWhile = panel;

@@ -18,7 +18,7 @@ namespace scene {
 
 namespace {
 const engine::Color kDark{0.16f, 0.12f, 0.25f, 1};
-const engine::Color kGain{0.05f, 0.45f, 0.12f, 1};
+const engine::Color kGain{0.04f, 0.4f, 0.12f, 1};
 
 // Makes room in a panel's body: a band of `extra` opens at `split`; what lies below it
 // goes down by `down` on the canvas (the tutorial's hint under the buy button has to stay
@@ -37,7 +37,7 @@ void OpenBand(engine::GameObject* body, float split, float extra, float down) {
 }
 
 engine::Text* Line(engine::GameObject* parent, const std::string& name, float y, int size, engine::Color color) {
-    return TextNode(parent, name, {0, y}, {parent->sizeDelta.x, 30}, "", size, color);
+    return TextNode(parent, name, {0, y}, {parent->sizeDelta.x, 28}, "", size, color);
 }
 
 void AddUpgradeForecast(UIUpdateBehavior* ui, bool floor) {
@@ -46,13 +46,13 @@ void AddUpgradeForecast(UIUpdateBehavior* ui, bool floor) {
     // Between the value rows and the multiplier buttons.
     const float split = -70;
     if (floor) OpenBand(body, split, 100, 20);
-    engine::GameObject* block = Node(body, "Forecast", {0, floor ? split : -34.f}, {400, 96});
+    engine::GameObject* block = Node(body, "Forecast", {0, floor ? split : -46.f}, {400, 90});
     auto* forecast = panel->AddComponent<UpgradeForecast>();
     forecast->panel = ui;
-    forecast->gainText = Line(block, "Gain", 32, 22, kGain);
+    forecast->gainText = Line(block, "Gain", 29, 22, kGain);
     forecast->gainText->bold = true;
     forecast->paybackText = Line(block, "Payback", 0, 20, kDark);
-    forecast->affordText = Line(block, "Afford", -32, 20, kDark);
+    forecast->affordText = Line(block, "Afford", -29, 20, kDark);
 }
 
 void AddOfflineReport(UIGetBonusCoins* bonus) {

@@ -48,9 +48,9 @@ void BuildFloorsPage(engine::GameObject* body, StatisticsPanel& view) {
         const float x = i < kFloorRows ? -108 : 108;
         const float y = 260.f - 34.f * static_cast<float>(i % kFloorRows);
         engine::GameObject* row = Node(page, "Floor" + std::to_string(i), {x, y}, {204, 32});
-        engine::Text* name = TextNode(row, "Name", {-52, 0}, {96, 30}, "", 22, kDark);
+        engine::Text* name = TextNode(row, "Name", {-62, 0}, {80, 30}, "", 22, kDark);
         name->alignment = engine::TextAnchor::MiddleLeft;
-        engine::Text* at = TextNode(row, "At", {48, 0}, {104, 30}, "", 20, kDark);
+        engine::Text* at = TextNode(row, "At", {38, 0}, {128, 30}, "", 20, kDark);
         at->alignment = engine::TextAnchor::MiddleRight;
         view.floorNames.emplace_back(name);
         view.floorTimes.emplace_back(at);

@@ -24,10 +24,11 @@ void AchievementToast::Next() {
     ++notes_;
     shownFor_ = 0;
     shown->SetActive(true);
-    // A small pop, in real time like the note's own clock.
+    // It rises into place, in real time like the note's own clock (a slide, not a
+    // scale: its labels keep their size throughout).
     engine::Tweens::Kill(shown);
-    shown->SetLocalScale({0.85f, 0.85f, 1});
-    engine::Tweens::Scale(shown, {1, 1, 1}, 0.2f)->SetEase(engine::Ease::OutBack).SetUpdate(true);
+    shown->SetLocalPosition({0, -kRise, 0});
+    engine::Tweens::LocalMove(shown, {0, 0, 0}, 0.2f)->SetEase(engine::Ease::OutBack).SetUpdate(true);
 }
 
 void AchievementToast::Dismiss() {

@@ -16,6 +16,7 @@ public:
     engine::Ref<engine::Text> heading;
     engine::Ref<engine::Text> title;
     float showSeconds = 3;
+    static constexpr float kRise = 16;  // how far it rises into place
     // While this is open (the list of them all) no note shows: they wait.
     engine::Ref<engine::GameObject> quietWhile;
 
