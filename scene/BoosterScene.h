@@ -9,10 +9,11 @@
 
 namespace scene {
 
-// The bar, the info note and the pickups: over the tower and the HUD, under the panels.
+// The bar and the info note: over the tower and the HUD, under the panels.
 void BuildBoosterBar(Built& b);
 // What needs the panels and the truck: the time-boost panel, patches, routing, wheels.
 void BuildBoosterPanels(Built& b);
+// The pickups, over the panels (built after them).
 void BuildPickups(Built& b);
 
 // Timers, credit, music pitch and pickups for the runner's dump.

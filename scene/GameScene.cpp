@@ -71,11 +71,12 @@ void BuildGameScene(engine::Runtime& rt) {
     BuildTower(b);
     BuildHud(b);
     BuildBoosterBar(b);
-    BuildPickups(b);
     BuildPanels(b);
     BuildShellPanels(b);
     AddStatisticsEntry(b);
     BuildBoosterPanels(b);
+    // Above every panel: a panel opened during a flight must not hide it.
+    BuildPickups(b);
     BuildSaveFailureNotice(b);
     BuildAchievements(b);
     BuildForecasts(b);

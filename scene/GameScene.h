@@ -21,4 +21,8 @@ nlohmann::json DumpGameState();
 inline constexpr float kCanvasWidth = 540;
 inline constexpr float kCanvasHeight = 960;
 
+// The tag of what floats over the game asking for a tap on its own (the pickups): the
+// layout check requires that nothing catches the taps meant for it.
+inline constexpr const char* kFloatingRewardTag = "FloatingReward";
+
 }  // namespace scene

@@ -24,6 +24,7 @@ engine::GameObject* Flyer(engine::GameObject* spawner, const std::string& name, 
     button->transition = engine::Button::Transition::None;
     obj->AddComponent<engine::Animator>()->controller = controller;
     obj->AddComponent<Flight>();
+    obj->tag = kFloatingRewardTag;
     // Invisible and untappable until its flight starts.
     image->SetEnabled(false);
     button->SetEnabled(false);

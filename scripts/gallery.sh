@@ -33,6 +33,7 @@ screens=(
     "video|The video overlay|--script $shots/video.scn --sdk-auto ask --frames 1"
     "boosters|Boosters running|--script $shots/boosters.scn --frames 1"
     "time-boost|The time boost|--script $shots/gallery/time-boost.scn --frames 1"
+    "drone|The drone over a panel opened during its flight|--script $shots/gallery/drone.scn --frames 1"
     "offline|Offline earnings|--script $shots/offline.scn --frames 1"
     "stats|Statistics|--script $shots/stats.scn --frames 1"
     "stats-floors|Statistics: when each floor opened|--script $shots/gallery/stats-floors.scn --frames 1"

@@ -4,6 +4,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
+#include "game/boosters/Timer.h"
 #include "game/boosters/UIBoosterInfoPanel.h"
 #include "game/core/GameManager.h"
 #include "game/stats/Statistics.h"
@@ -21,7 +22,23 @@ void ShowAndPlay(const engine::Ref<engine::ParticleSystem>& fireworks) {
 void Stop(const engine::Ref<engine::ParticleSystem>& fireworks) {
     if (auto* f = fireworks.get()) f->Stop();
 }
+
+// Whether a booster of kind B has its effect running.
+template <class B>
+bool EffectRuns() {
+    bool runs = false;
+    engine::Runtime::Current().scene().ForEach([&](engine::GameObject& o) {
+        if (runs) return;
+        const auto* timer = o.GetComponent<Timer>();
+        runs = timer && timer->state == Timer::State::Activated && dynamic_cast<const B*>(timer->booster.get());
+    });
+    return runs;
+}
 }  // namespace
+
+float RunningTimeScale() { return EffectRuns<BoosterProductionSpeed>() ? BoosterProductionSpeed::kTimeScale : 1.f; }
+
+float RunningSpeedBoost() { return EffectRuns<BoosterTruckSpeed>() ? BoosterTruckSpeed::kSpeedBoost : 1.f; }
 
 void BoosterBase::OnActivateEffect() {
     if (auto* panel = UIBoosterInfoPanel::Find()) panel->ShowInfo(this, usedDescription);

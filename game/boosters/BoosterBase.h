@@ -64,4 +64,10 @@ private:
     void SetWheels(bool on);
 };
 
+// What the running effects ask of the shared factors (1 when none runs), for the other
+// writers of the same fields: a tutorial step sets the time scale and the time boost's
+// credit ends its truck speed, and neither must cut an effect short.
+float RunningTimeScale();
+float RunningSpeedBoost();
+
 }  // namespace Boosters

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Runtime.h"
+#include "game/boosters/BoosterBase.h"
 #include "game/core/GameManager.h"
 #include "game/persistence/SaveManager.h"
 #include "game/stats/Statistics.h"
@@ -46,18 +47,22 @@ void UITimeBehaviorBoost::Update() {
     const int left = SaturatingSubtract(closedSeconds, ElapsedSeconds());
     totalSecons = std::clamp(left, 0, maxTime);
     // Only this credit's own start and end touch the field, so the truck-speed booster
-    // still works while no credit is banked.
+    // still works while no credit is banked; at the end the field goes back to what a
+    // running truck-speed booster asks for.
     if (GameManager* gm = GameManager::GM.get()) {
         if (totalSecons != 0) {
             gm->speedBoost = kSpeedBoost;
             boosting_ = true;
         } else if (boosting_) {
-            gm->speedBoost = 1;
+            gm->speedBoost = RunningSpeedBoost();
             boosting_ = false;
         }
     }
     if (auto* bar = barTime.get()) bar->SetFillAmount(static_cast<float>(totalSecons) / static_cast<float>(maxTime));
     if (auto* label = timeText.get()) label->text = FormatCredit(totalSecons);
+    // Re-checked as the credit runs down, not only after a press: under 20 hours left the
+    // button takes presses again, whenever the window is open.
+    CheckStatusButton();
 }
 
 void UITimeBehaviorBoost::UpSpeedBoost() {

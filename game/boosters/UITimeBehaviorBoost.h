@@ -34,7 +34,7 @@ public:
 
     // The button's press (after its video): four hours more.
     void UpSpeedBoost();
-    // The button can be pressed while the credit is under 20 hours.
+    // The button can be pressed while the credit is under 20 hours; checked every frame.
     void CheckStatusButton();
 
     // "1h:2m:5s".

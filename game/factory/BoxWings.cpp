@@ -22,8 +22,11 @@ void BoxWings::Update() {
     // Real time: boosters do not bring it sooner.
     time -= engine::Time::unscaledDeltaTime();
     if (time > 0) return;
+    engine::GameObject* box = objectBoxWings.get();
+    // A due appearance waits for a screen a tap can reach and an income to pay from.
+    if (box && !box->activeSelf() && !PickupFlight::CanCome()) return;
     time = frequency;
-    if (auto* box = objectBoxWings.get()) box->SetActive(true);
+    if (box) box->SetActive(true);
     engine::Store& store = engine::Runtime::Current().store();
     if (store.GetInt("11") == 0) store.SetInt("11", 1);
     if (auto* anim = boxWingsAnim.get()) anim->Play("BoxWings");

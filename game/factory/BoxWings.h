@@ -3,8 +3,9 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 
-// The winged box: comes every minute of real time and pays ten seconds of income after
-// a watched video.
+// The winged box: comes every minute of real time (a due appearance waits until no panel
+// covers the screen and the income is above 0) and pays ten seconds of income after a
+// watched video.
 class BoxWings : public engine::Component {
 public:
     float time = 0;

@@ -18,7 +18,8 @@ void DroneBox::Start() {
 
 void DroneBox::Update() {
     time -= engine::Time::deltaTime();
-    if (time <= 0 && one_zapusk) {
+    // Its one flight waits for a screen a tap can reach and an income to pay from.
+    if (time <= 0 && one_zapusk && PickupFlight::CanCome()) {
         one_zapusk = false;
         time = frequency;
         if (auto* drone = objectDroneBox.get()) drone->SetActive(true);

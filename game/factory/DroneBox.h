@@ -3,7 +3,8 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 
-// The drone: flies in once, shortly after the start, and pays ten seconds of income
+// The drone: flies in once, shortly after the start (at the first moment after it that
+// no panel covers the screen and the income is above 0), and pays ten seconds of income
 // through the reward panel when tapped.
 class DroneBox : public engine::Component {
 public:

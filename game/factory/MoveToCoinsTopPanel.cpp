@@ -1,6 +1,7 @@
 #include "game/factory/MoveToCoinsTopPanel.h"
 
 #include <functional>
+#include <utility>
 
 #include "engine/Tween.h"
 #include "game/core/GameManager.h"
@@ -24,9 +25,15 @@ engine::Graphic* GraphicOf(engine::GameObject& o) {
 }  // namespace
 
 void MoveToCoinsTopPanel::OpenRewardPanel(double amount) {
-    rewardCoins = amount;
+    if (paid_) {
+        waitingCoins_ = waiting_ ? waitingCoins_ + amount : amount;
+        waiting_ = true;
+        return;
+    }
+    engine::GameObject* panel = panelReward->gameObject()->parent();
+    rewardCoins = panel->activeSelf() ? rewardCoins + amount : amount;
     bottomText->text = NumberSystem::Output(rewardCoins);
-    panelReward->gameObject()->parent()->SetActive(true);
+    panel->SetActive(true);
 }
 
 void MoveToCoinsTopPanel::CallAnimationClose() {
@@ -42,6 +49,7 @@ void MoveToCoinsTopPanel::CallAnimationClose() {
 }
 
 void MoveToCoinsTopPanel::ArrivalEndPoint() {
+    paid_ = true;
     const double coins = GameManager::GM->coins;
     engine::Ref<MoveToCoinsTopPanel> self(this);
     GameAnims::lerpTextLabel(Income::I->textCoins.get(), coins, coins + rewardCoins, 1, [self] {
@@ -64,4 +72,9 @@ void MoveToCoinsTopPanel::StartInicState() {
     };
     restore(*background);
     buttonClosePanelReward->interactable = true;
+    paid_ = false;
+    if (waiting_) {
+        waiting_ = false;
+        OpenRewardPanel(std::exchange(waitingCoins_, 0));
+    }
 }

@@ -19,7 +19,9 @@ public:
     double rewardCoins = 0;
     engine::Prefab coinTemplate;
 
-    // Shows the panel with this amount; a second opening replaces the amount.
+    // Shows the panel with this amount. A reward not yet claimed is never replaced: while
+    // the panel is open, or its coin is still flying, the new amount is added to it; once
+    // it is paid (the counter counting up), the new one opens the panel again after it.
     void OpenRewardPanel(double rewardCoins);
     // The close button's handler.
     void CallAnimationClose();
@@ -30,4 +32,8 @@ public:
 private:
     void ArrivalEndPoint();
     void StartInicState();
+
+    bool paid_ = false;      // between the coin's arrival and the panel's reset
+    bool waiting_ = false;   // a reward came meanwhile: waitingCoins
+    double waitingCoins_ = 0;
 };

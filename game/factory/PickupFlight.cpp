@@ -6,6 +6,7 @@
 #include "engine/Runtime.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
+#include "game/core/GameManager.h"
 
 namespace {
 engine::Random& Rng() { return engine::Runtime::Current().random(); }
@@ -14,7 +15,27 @@ engine::Random& Rng() { return engine::Runtime::Current().random(); }
 float RandomSign() { return Rng().Range(-1, 1) < 0 ? -1.f : 1.f; }
 
 float Distance(engine::Vec2 a, engine::Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// What takes a tap at the canvas's centre, or one of its parents, takes the pointer over
+// the whole canvas: an open panel's backdrop, the welcome's. A pickup flying there
+// counts as covered too, since it hides what lies under it.
+bool CanvasCovered(engine::GameObject& canvas) {
+    const engine::Vec2 size = canvas.CanvasSize();
+    for (engine::GameObject* o = engine::Runtime::Current().HitTest(canvas.CanvasCentre()); o && o != &canvas; o = o->parent()) {
+        if (o->GetComponent<PickupFlight>()) return true;
+        const engine::Vec2 own = o->CanvasSize();
+        auto* graphic = o->GetComponent<engine::Graphic>();
+        if (graphic && graphic->enabled() && graphic->raycastTarget && own.x >= size.x - 1 && own.y >= size.y - 1) return true;
+    }
+    return false;
+}
 }  // namespace
+
+bool PickupFlight::CanCome() {
+    GameManager* gm = GameManager::GM.get();
+    engine::GameObject* canvas = gm ? gm->canvas.get() : nullptr;
+    return canvas && gm->offlineEarningsOneSecond > 0 && !CanvasCovered(*canvas);
+}
 
 void PickupFlight::OnEnable() {
     randomSign = RandomSign();

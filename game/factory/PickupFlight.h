@@ -22,6 +22,10 @@ public:
     void OnDisable() override;
     void FinishPoint();
 
+    // Whether a pickup may come now: a tap must be able to reach it (no panel's backdrop
+    // lies over the canvas) and it must have something to pay (the income is above 0).
+    static bool CanCome();
+
 protected:
     // Told where the flight starts before the object is placed there.
     virtual void OnSpawnPoint(float /*y*/) {}

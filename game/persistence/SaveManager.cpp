@@ -425,8 +425,10 @@ double SaveManager::OfflineOffer(std::int64_t ticks, double incomePerSecond) {
 
 void SaveManager::SetupOfflineEarnings() {
     GameManager& gm = *GameManager::GM;
-    const double amount = OfflineOffer(timeDifference, gm.offlineEarningsOneSecond);
+    double amount = OfflineOffer(timeDifference, gm.offlineEarningsOneSecond);
     UIGetBonusCoins& panel = *gm.panelOfflineEarnings->GetComponent<UIGetBonusCoins>();
+    // An offer still open on the panel is the player's: the new absence adds to it.
+    if (gm.panelOfflineEarnings->activeSelf()) amount += panel.freeCoins;
     panel.freeCoins = amount;
     panel.adsCoins = amount + amount;
     panel.freeButton->text = NumberSystem::Output(amount);

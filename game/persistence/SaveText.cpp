@@ -1,5 +1,6 @@
 #include "game/persistence/SaveText.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/NumberText.h"
+#include "game/shell/ShellConfig.h"
 
 namespace savetext {
 
@@ -117,11 +119,13 @@ std::uint32_t Crc32(const std::vector<std::uint8_t>& bytes) {
     return ~crc;
 }
 
+bool InstallationKey(const std::string& key) { return key == kBackupKey || key == ShellConfig::kTestPanelCodeKey; }
+
 std::string Export(const engine::Store& store) {
     // Keys by type: {"i": {...}, "f": {...}, "s": {...}}, as MessagePack.
     json ints = json::object(), floats = json::object(), texts = json::object();
     for (const engine::StoreEntry& e : store.Entries()) {
-        if (e.key == kBackupKey) continue;
+        if (InstallationKey(e.key)) continue;
         switch (e.type) {
             case engine::StoreType::Int: ints[e.key] = std::get<std::int32_t>(e.value); break;
             case engine::StoreType::Float: floats[e.key] = std::get<float>(e.value); break;
@@ -216,11 +220,16 @@ bool Import(engine::Store& store, const std::string& line, std::string& error, F
         return false;
     }
     const std::string backup = keepBackup ? Export(store) : std::string();
+    std::vector<engine::StoreEntry> kept;
+    for (const engine::StoreEntry& e : store.Entries())
+        if (InstallationKey(e.key) && e.key != kBackupKey) kept.push_back(e);
+    entries->erase(std::remove_if(entries->begin(), entries->end(), [](const engine::StoreEntry& e) { return InstallationKey(e.key); }),
+                   entries->end());
+    entries->insert(entries->end(), kept.begin(), kept.end());
     engine::StoreTransaction transaction(store);
     store.DeleteAll();
     if (keepBackup) store.SetString(kBackupKey, backup);
     for (const engine::StoreEntry& e : *entries) {
-        if (e.key == kBackupKey) continue;
         switch (e.type) {
             case engine::StoreType::Int: store.SetInt(e.key, std::get<std::int32_t>(e.value)); break;
             case engine::StoreType::Float: store.SetFloat(e.key, std::get<float>(e.value)); break;

@@ -23,6 +23,11 @@ enum class Fault { None, Empty, NotASave, Version, Truncated, Damaged, Checksum,
 // Where the game keeps the save an import replaced; no part of an export.
 inline constexpr const char* kBackupKey = "SaveBackup";
 
+// Keys of this installation rather than of the save: the backup and the test panel's own
+// code. An export leaves them out (a line may be shared), an import ignores a line's and
+// keeps the installation's.
+bool InstallationKey(const std::string& key);
+
 // The entries of a line, checked: its shape, version, checksum and every value the game
 // reads. Null with one message (and its kind) otherwise.
 std::optional<std::vector<engine::StoreEntry>> Decode(const std::string& line, std::string& error, Fault* fault = nullptr);

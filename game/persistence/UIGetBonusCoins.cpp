@@ -16,11 +16,10 @@ void UIGetBonusCoins::GetBonusCoins(engine::Button* button) {
     if (button->gameObject()->CompareTag("Simple")) {
         GameManager::GM->rewardPanel->OpenRewardPanel(freeCoins);
     } else if (button->gameObject()->CompareTag("Ads")) {
-        // Credits the doubled amount held when the video completes.
-        engine::Ref<UIGetBonusCoins> self(this);
-        if (auto* ads = AdsMgr::ins.get()) ads->RequestRewardVideoAd([self] {
-                if (auto* panel = self.get()) Income::I->ChangeCoins(panel->adsCoins);
-            });
+        // Credits the doubled amount offered at the press: a later offer on the panel
+        // (an absence during the video) is the player's too, not a replacement.
+        const double amount = adsCoins;
+        if (auto* ads = AdsMgr::ins.get()) ads->RequestRewardVideoAd([amount] { Income::I->ChangeCoins(amount); });
     }
     gameObject()->SetActive(false);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/NumberText.h"
 #include "engine/Runtime.h"
+#include "engine/Scene.h"
 #include "engine/Store.h"
 #include "game/core/GameManager.h"
 #include "game/shell/ShellConfig.h"
@@ -29,6 +30,20 @@ void Settings::ApplyStored() {
     // A setting that is on leaves the player at its scene volume.
     if (!musicOn) SetVolume(musicAS, 0);
     if (!soundOn) SetVolume(soundsAS, 0);
+    MuteOtherEffects();
+}
+
+void Settings::MuteOtherEffects() {
+    // Muted rather than turned down: their owners set their own volumes as they play.
+    const engine::AudioSource* music = musicAS.get();
+    const engine::AudioSource* sounds = soundsAS.get();
+    engine::Runtime::Current().scene().ForEach([&](engine::GameObject& o) {
+        for (engine::AudioSource* source : o.GetComponents<engine::AudioSource>()) {
+            if (source == music || source == sounds) continue;
+            source->mute = !soundOn;
+            source->Refresh();
+        }
+    });
 }
 
 void Settings::ShowFaces() {
@@ -48,6 +63,7 @@ void Settings::OnClick_Sound() {
     soundOn = !soundOn;
     ShowFaces();
     SetVolume(soundsAS, soundOn ? kSoundVolume : 0);
+    MuteOtherEffects();
 }
 
 std::string Settings::FeedbackBody() const {

@@ -40,4 +40,7 @@ public:
 
 private:
     void ShowFaces();
+    // Every player but the music's plays effects (the upgrade button's and the level
+    // display's own besides soundsAS): the sound toggle silences them all.
+    void MuteOtherEffects();
 };

@@ -4,6 +4,7 @@
 
 #include "engine/Runtime.h"
 #include "engine/Store.h"
+#include "game/boosters/BoosterBase.h"
 #include "game/core/GameManager.h"
 #include "game/persistence/UIGetBonusCoins.h"
 #include "game/upgrades/UIUpdateBehavior.h"
@@ -63,7 +64,9 @@ void Tutorial::CheckFinishStep() {
 }
 
 void Tutorial::CheckStateGameDependTutorial() {
-    if (currentStep != Step::Welcome) engine::Time::SetTimeScale(1);
+    // Past the welcome the game runs at the speed the boosters ask for: a step finished
+    // during the production boost keeps it.
+    if (currentStep != Step::Welcome) engine::Time::SetTimeScale(Boosters::RunningTimeScale());
     if (currentStep == Step::Welcome) LaunchStep();
     openScroll = currentStep > Step::ButtonUpgradeFloor;
     if (auto* scroll = scrollGame.get()) scroll->SetEnabled(openScroll);

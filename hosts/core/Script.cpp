@@ -208,6 +208,7 @@ const std::map<std::string, Spec> kCommands = {
          if (!ParseNumber(w[1], x) || !ParseNumber(w[2], y)) return Fail(error, "use 'click X Y' in canvas units");
          return cmd::Click{static_cast<float>(x), static_cast<float>(y)};
      }}},
+    {"tap", {1, 1, [](const Words& w, std::string&) -> Parsed { return cmd::Tap{Unquote(w[1])}; }}},
     {"pause", {0, 0, [](const Words&, std::string&) -> Parsed { return cmd::Pause{}; }}},
     {"resume", {0, 0, [](const Words&, std::string&) -> Parsed { return cmd::Resume{}; }}},
     {"quit", {0, 0, [](const Words&, std::string&) -> Parsed { return cmd::Quit{}; }}},
@@ -436,6 +437,14 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& command) {
                 engine::Runtime& rt = started();
                 rt.QueuePointerDown({c.x, c.y});
                 rt.QueuePointerUp({c.x, c.y});
+                return {};
+            },
+            [&](const cmd::Tap& c) -> Outcome {
+                engine::Runtime& rt = started();
+                engine::GameObject* o = rt.scene().Find(c.path);
+                if (!o) return {Outcome::Error, "no object at '" + c.path + "'"};
+                rt.QueuePointerDown(o->CanvasCentre());
+                rt.QueuePointerUp(o->CanvasCentre());
                 return {};
             },
             [&](const cmd::Sdk& c) -> Outcome { return started().QueueMessage("SDKManager", c.handler, c.json), Outcome{}; },

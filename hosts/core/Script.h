@@ -30,6 +30,7 @@ struct Frames { int count; float dt; };  // `run SECONDS` too, at 60 a second
 struct Press { std::string path; };      // pointer-down and click on the object
 struct Pointer { std::string path; };    // pointer-down only
 struct Click { float x, y; };            // queued for the next frame, in canvas units
+struct Tap { std::string path; };        // a click at the object's centre: whatever lies on top there gets it
 struct Sdk { std::string handler, json; };
 struct Pause {};
 struct Resume {};
@@ -49,7 +50,7 @@ struct Clipboard { std::string text; };  // what a paste finds
 using ScriptCommand =
     std::variant<cmd::StoreInt, cmd::StoreFloat, cmd::StoreText, cmd::StoreDelete, cmd::StoreClear, cmd::ClockSet,
                  cmd::ClockAdvance, cmd::Seed, cmd::SdkAuto, cmd::Start, cmd::Frames, cmd::Press, cmd::Pointer,
-                 cmd::Click, cmd::Sdk, cmd::Pause, cmd::Resume, cmd::Quit, cmd::Restart, cmd::TimeScale, cmd::Echo,
+                 cmd::Click, cmd::Tap, cmd::Sdk, cmd::Pause, cmd::Resume, cmd::Quit, cmd::Restart, cmd::TimeScale, cmd::Echo,
                  cmd::Expect, cmd::Dump, cmd::Clipboard>;
 
 // One line of a scenario script.

@@ -79,6 +79,7 @@ nlohmann::json LayoutJson(const engine::DrawList& list, int width, int height, f
             }
         }
         if (e.object) {
+            if (!e.object->tag.empty()) extra["tag"] = e.object->tag;
             // "hit": takes the pointer; "control": something answers it.
             for (const auto& c : e.object->components()) {
                 auto* g = dynamic_cast<const engine::Graphic*>(c.get());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -34,6 +35,21 @@ std::string LineOf(const std::vector<engine::StoreEntry>& entries) {
         if (auto* t = std::get_if<std::string>(&e.value)) s.SetString(e.key, *t);
     }
     return savetext::Export(s);
+}
+
+// A line holding exactly these entries, made without the export's choices of what to
+// leave out: what a crafted or foreign line may carry.
+std::string RawLineOf(const std::vector<engine::StoreEntry>& entries) {
+    json groups = {{"i", json::object()}, {"f", json::object()}, {"s", json::object()}};
+    for (const auto& e : entries) {
+        if (auto* i = std::get_if<std::int32_t>(&e.value)) groups["i"][e.key] = *i;
+        if (auto* f = std::get_if<float>(&e.value)) groups["f"][e.key] = *f;
+        if (auto* t = std::get_if<std::string>(&e.value)) groups["s"][e.key] = *t;
+    }
+    const std::vector<std::uint8_t> bytes = json::to_msgpack(groups);
+    char crc[9];
+    std::snprintf(crc, sizeof crc, "%08x", savetext::Crc32(bytes));
+    return "ZV." + std::to_string(savetext::kVersion) + "." + savetext::Base64(bytes) + "." + crc;
 }
 
 const std::vector<engine::StoreEntry> kSave = {
@@ -203,7 +219,67 @@ TEST(SaveText, AnImportKeepsTheReplacedSaveAsABackupThatNoExportCarries) {
     EXPECT_EQ(again, LineOf(kSave));
     auto crafted = kSave;
     crafted.push_back({savetext::kBackupKey, engine::StoreType::String, std::string("forged")});
+    ASSERT_NE(RawLineOf(crafted), LineOf(kSave));
     engine::MemoryStore fresh;
-    ASSERT_TRUE(savetext::Import(fresh, LineOf(crafted), error)) << error;
+    ASSERT_TRUE(savetext::Import(fresh, RawLineOf(crafted), error)) << error;
     EXPECT_FALSE(fresh.HasKey(savetext::kBackupKey));
+}
+
+// A second import keeps the save it replaced, not the first one's backup; an import
+// without a backup drops the old one.
+TEST(SaveText, ABackupIsTheSaveTheLastImportReplaced) {
+    for (bool keepBackup : {true, false}) {
+        SCOPED_TRACE(keepBackup);
+        engine::MemoryStore store;
+        store.SetInt("Lvl", 3);
+        std::string error;
+        ASSERT_TRUE(savetext::Import(store, LineOf(kSave), error, nullptr, true)) << error;
+        ASSERT_TRUE(store.HasKey(savetext::kBackupKey));
+        const std::string replaced = savetext::Export(store);
+        ASSERT_TRUE(savetext::Import(store, LineOf({{"Lvl", engine::StoreType::Int, 9}}), error, nullptr, keepBackup)) << error;
+        EXPECT_EQ(store.GetInt("Lvl"), 9);
+        EXPECT_EQ(store.HasKey(savetext::kBackupKey), keepBackup);
+        if (keepBackup) EXPECT_EQ(store.GetString(savetext::kBackupKey), replaced);
+    }
+}
+
+// The test panel's code is the installation's: a shared line never carries it, and a
+// line that does (crafted, or from an older build) cannot set or clear it.
+TEST(SaveText, TheTestPanelsCodeNeitherLeavesInALineNorComesInWithOne) {
+    engine::MemoryStore own;
+    own.SetString("TestPanelCode", "3131");
+    for (const auto& e : kSave) {
+        if (auto* i = std::get_if<std::int32_t>(&e.value)) own.SetInt(e.key, *i);
+        if (auto* f = std::get_if<float>(&e.value)) own.SetFloat(e.key, *f);
+        if (auto* t = std::get_if<std::string>(&e.value)) own.SetString(e.key, *t);
+    }
+    EXPECT_EQ(savetext::Export(own), LineOf(kSave));
+
+    struct Case {
+        const char* what;
+        const char* installation;  // the store's own code; none when null
+        const char* line;          // the line's code; none when null
+    };
+    for (const Case& c : {Case{"a line with a code, an installation with its own", "3131", "222222"},
+                          Case{"a line with a code, an installation with none", nullptr, "222222"},
+                          Case{"a line without, an installation with its own", "3131", nullptr}}) {
+        for (bool keepBackup : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (keepBackup ? ", keeping a backup" : ""));
+            engine::MemoryStore store;
+            store.SetInt("Lvl", 2);
+            if (c.installation) store.SetString("TestPanelCode", c.installation);
+            auto entries = kSave;
+            if (c.line) entries.push_back({"TestPanelCode", engine::StoreType::String, std::string(c.line)});
+            std::string error;
+            ASSERT_TRUE(savetext::Import(store, RawLineOf(entries), error, nullptr, keepBackup)) << error;
+            EXPECT_EQ(store.GetInt("Lvl"), 7);
+            EXPECT_EQ(store.HasKey("TestPanelCode"), c.installation != nullptr);
+            if (c.installation) EXPECT_EQ(store.GetString("TestPanelCode"), c.installation);
+            if (!keepBackup) continue;
+            auto backup = savetext::Decode(store.GetString(savetext::kBackupKey), error);
+            ASSERT_TRUE(backup) << error;
+            EXPECT_EQ(backup->size(), 1u);  // "Lvl" alone
+            for (const auto& e : *backup) EXPECT_NE(e.key, "TestPanelCode");
+        }
+    }
 }

@@ -85,6 +85,32 @@ TEST(Script, ExpectationsPassFailAndStopTheRun) {
     EXPECT_EQ(RunText("store clear\nexpect store Lvl == null\n", s), 0);
 }
 
+// A tap lands where a finger would: on whatever is on top at the object's centre. The
+// new game's welcome takes a tap aimed at the HUD's settings button; in a saved game the
+// button gets it, and the open panel's backdrop then takes one aimed at a floor's sign.
+TEST(Script, ATapGoesToWhatLiesOnTopAtTheObjectsCentre) {
+    Session fresh({"memory", 1, "complete", false});
+    EXPECT_EQ(RunText("start\nframes 2\ntap Canvas/Hud/Settings\nframes 1\nexpect active Canvas/SettingsPanel == false\n"
+                      "expect active Canvas/Tutorial/Step0 == true\n",
+                      fresh),
+              0);
+    Session saved({"memory", 1, "complete", false});
+    const std::string game =
+        "store text Save \"0=0=0=1,运货=0,FLOOR0=0,\"\nstore text Products \"3,\"\nstore text Workers \"0,\"\n"
+        "store text Walls \"0,\"\nstore int Lvl 1\nstore int TutorialStep 5\nstart\nframes 2\n";
+    const std::string sign = "Canvas/Game/Content/Tower/Floors/Floor0/FLOOR0";
+    EXPECT_EQ(RunText(game + "tap Canvas/Hud/Settings\nframes 1\nexpect active Canvas/SettingsPanel == true\n"
+                             "tap " + sign + "\nframes 1\nexpect active Canvas/PanelUpdateFloor == false\n"
+                             "tap Canvas/SettingsPanel/Body/Close\nframes 1\nexpect active Canvas/SettingsPanel == false\n"
+                             "tap " + sign + "\nframes 1\nexpect active Canvas/PanelUpdateFloor == true\n",
+                      saved),
+              0);
+    EXPECT_EQ(RunText("tap Canvas/Nowhere\n", saved), 2);
+    ScriptError err;
+    EXPECT_FALSE(ParseScript("tap\n", err));
+    EXPECT_FALSE(ParseScript("tap A B\n", err));
+}
+
 TEST(Script, CompareOperatorsTable) {
     struct Case {
         json a;

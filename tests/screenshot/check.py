@@ -14,7 +14,10 @@ player would notice, not exact pixels:
   - the layout (always): no label's glyphs run out of the frame it sits on (the nearest
     nine-slice frame above it, inside its painted border) or are cut by a mask while
     that frame is whole; no two controls a tap can reach overlap; no label lies over a
-    control that is not its own. --layout-only checks only this and the picture's size.
+    control that is not its own; nothing catches the taps meant for a floating reward
+    (an element tagged FloatingReward, such as a pickup: it asks for a tap on its own, so
+    a panel's backdrop drawn over it is a fault). --layout-only checks only this and the
+    picture's size.
 Exits 1 with one line per problem.
 """
 import json
@@ -175,6 +178,33 @@ def layout_faults(elements, w, h, scale):
     return faults
 
 
+FLOATING_REWARD = "FloatingReward"
+
+
+def covered_floating_rewards(elements, w, h):
+    """Floating rewards (tagged FloatingReward) whose taps something else catches: the
+    topmost element that takes the pointer at the reward's centre is not of its own."""
+    faults = []
+    screen = (0, 0, w, h)
+    hits = [e for e in elements if e.get("hit") and e["kind"] == "image" and e["rect"][2] > 0 and e["rect"][3] > 0]
+    for e in hits:
+        if e.get("tag") != FLOATING_REWARD or e["color"][3] < 0.05:
+            continue
+        r = e["rect"]
+        x, y = r[0] + r[2] / 2, r[1] + r[3] / 2
+        top = None
+        for t in reversed(hits):
+            q = t["rect"]
+            if q[0] <= x < q[0] + q[2] and q[1] <= y < q[1] + q[3]:
+                top = t
+                break
+        if top is None or under(top["path"], e["path"]):
+            continue
+        what = "a backdrop" if overlap(screen, top["rect"]) > 0.9 else "an element"
+        faults.append(f"floating reward {e['path']} lies under {what} that catches its taps: {top['path']}")
+    return faults
+
+
 def main(argv):
     args = argv[1:]
     floors_wanted, name = 0, args[0]
@@ -191,6 +221,7 @@ def main(argv):
     if (w, h) != (layout["width"], layout["height"]) or w * 960 != h * 540 or (w != 540 and not layout_only):
         problems.append(f"picture is {w}x{h}, the canvas 540x960")
     problems += layout_faults(layout["elements"], w, h, layout.get("scale", 1))
+    problems += covered_floating_rewards(layout["elements"], w, h)
     if layout_only:
         for p in problems:
             print(f"{name}: {p}")

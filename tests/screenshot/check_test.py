@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The layout check finds what it is for: a label out of its card, a label cut by a mask
 while its card is whole, two reachable controls that overlap, a label over another's
-control; and it passes the same scene laid out soundly. Usage: check_test.py CHECK_PY"""
+control, a floating reward whose taps something else catches; and it passes the same
+scene laid out soundly. Usage: check_test.py CHECK_PY"""
 import json
 import os
 import struct
@@ -19,7 +20,7 @@ def png(path, w=540, h=960):
                            + chunk(b"IDAT", body) + chunk(b"IEND", b""))
 
 
-def image(path, rect, frame=None, hit=False, control=False):
+def image(path, rect, frame=None, hit=False, control=False, tag=None):
     e = {"path": path, "kind": "image", "text": "", "sprite": "panel", "rect": rect, "full": rect,
          "color": [1, 1, 1, 1], "cover": 1}
     if frame:
@@ -28,6 +29,8 @@ def image(path, rect, frame=None, hit=False, control=False):
         e["hit"] = True
     if control:
         e["control"] = True
+    if tag:
+        e["tag"] = tag
     return e
 
 
@@ -73,6 +76,25 @@ def main():
              "overlap"),
             ("a label over another's control",
              lambda e: e.append(label("Canvas/Hint", "看这里", [310, 120, 60, 24])), "lies over the control Canvas/Buy"),
+        ]
+        # A floating reward (a pickup) and an open panel: the reward drawn over the
+        # panel's backdrop is sound, under it a fault; the game's own controls under the
+        # backdrop are not (the panel stops them on purpose).
+        drone = image("Canvas/DroneBox/MoveDroneBox", [60, 300, 100, 80], hit=True, tag="FloatingReward")
+        backdrop = image("Canvas/PanelOfflineEarnings", [0, 0, 540, 960], hit=True)
+        card = image("Canvas/PanelOfflineEarnings/Body", [50, 270, 440, 420], hit=True)
+        cases += [
+            ("a floating reward over an open panel", lambda e: e.extend([backdrop, card, drone]), None),
+            ("a floating reward under a panel's backdrop", lambda e: e.extend([drone, backdrop]),
+             "floating reward Canvas/DroneBox/MoveDroneBox lies under a backdrop that catches its taps: "
+             "Canvas/PanelOfflineEarnings"),
+            ("a floating reward under a panel's card", lambda e: e.extend([drone, backdrop, card]),
+             "lies under an element that catches its taps: Canvas/PanelOfflineEarnings/Body"),
+            ("a floating reward under a veil that takes no pointer",
+             lambda e: e.extend([drone, dict(backdrop, hit=False)]), None),
+            ("a floating reward out of view under a backdrop",
+             lambda e: e.extend([dict(drone, rect=[600, 300, 100, 80]), backdrop]), None),
+            ("a floating reward that is not shown", lambda e: e.extend([dict(drone, color=[1, 1, 1, 0]), backdrop]), None),
         ]
         for name, change, says in cases:
             e = sound()

@@ -174,6 +174,40 @@ TEST(BoostersTimer, ProfitAndTruckRunTogetherAndEndingOneLeavesTheOther) {
     EXPECT_FALSE(f.truck.fireworks->isPlaying());
 }
 
+// What the running effects ask of the time scale and the truck speed, for the other
+// writers of those fields: each factor follows its own booster only, while its effect runs.
+TEST(BoostersTimer, TheRunningFactorsFollowTheirOwnBoostersEffectOnly) {
+    struct Case {
+        const char* running;
+        float timeScale, speedBoost;
+    };
+    const Case cases[] = {{"", 1, 1},
+                          {"production", 2, 1},
+                          {"profit", 1, 1},
+                          {"truck", 1, 2},
+                          {"production truck", 2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.running);
+        BoosterBar f;
+        f.Frames(1);
+        ASSERT_EQ(f.production.timer->state, Boosters::Timer::State::Timer);  // a cooldown is no effect
+        EXPECT_FLOAT_EQ(Boosters::RunningTimeScale(), 1);
+        EXPECT_FLOAT_EQ(Boosters::RunningSpeedBoost(), 1);
+        f.Frames(1);
+        const std::string running = c.running;
+        if (running.find("production") != std::string::npos) f.production.timer->OnClick_Activate();
+        if (running.find("profit") != std::string::npos) f.profit.timer->OnClick_Activate();
+        if (running.find("truck") != std::string::npos) f.truck.timer->OnClick_Activate();
+        f.Frames(2);
+        EXPECT_FLOAT_EQ(Boosters::RunningTimeScale(), c.timeScale);
+        EXPECT_FLOAT_EQ(Boosters::RunningSpeedBoost(), c.speedBoost);
+        // Over: back to 1, in the cooldown and once ready again.
+        f.Run(62);
+        EXPECT_FLOAT_EQ(Boosters::RunningTimeScale(), 1);
+        EXPECT_FLOAT_EQ(Boosters::RunningSpeedBoost(), 1);
+    }
+}
+
 TEST(BoostersTimer, ASecondActivationRestartsAtTheFullLengthWithoutAddingUp) {
     BoosterBar f;
     f.Frames(2);

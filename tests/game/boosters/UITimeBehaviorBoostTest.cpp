@@ -79,17 +79,43 @@ TEST(UITimeBehaviorBoost, APressIsRefusedOnceTheCreditWouldPassTwentyFourHours) 
     struct Case {
         int hoursBefore;
         bool pressableAfter;
+        bool pressableASecondLater;
     };
-    // 16 + 4 hours is exactly the 20-hour limit: refused.
-    for (const Case& k : {Case{19, false}, Case{15, true}, Case{16, false}}) {
+    // 16 + 4 hours is exactly the 20-hour limit: refused, until a second has run down.
+    for (const Case& k : {Case{19, false, false}, Case{15, true, true}, Case{16, false, true}}) {
         Credit c;
         UITimeBehaviorBoost::closedSeconds = k.hoursBefore * 3600;
         c.boost->UpSpeedBoost();
         EXPECT_EQ(UITimeBehaviorBoost::closedSeconds, (k.hoursBefore + 4) * 3600) << k.hoursBefore;
         EXPECT_EQ(c.Pressable(), k.pressableAfter) << k.hoursBefore;
         c.After(1);
-        EXPECT_EQ(c.Pressable(), k.pressableAfter) << "only a press re-checks it";
+        EXPECT_EQ(c.Pressable(), k.pressableASecondLater) << k.hoursBefore;
     }
+}
+
+// The button follows the credit as it runs down, not only a press: it takes presses again
+// once less than 20 hours are left, also when the credit came from before.
+TEST(UITimeBehaviorBoost, TheButtonTakesPressesAgainOnceTheCreditRunsUnderTwentyHours) {
+    Credit c;
+    for (int press = 0; press < 5; ++press) c.boost->UpSpeedBoost();
+    c.After(0);
+    EXPECT_EQ(UITimeBehaviorBoost::totalSecons, 72000);
+    EXPECT_FALSE(c.Pressable());
+    struct Step {
+        double seconds;     // wall-clock time that passes
+        int left;           // credit left after it
+        bool pressable;
+    };
+    for (const Step& k : {Step{0, 72000, false}, Step{1, 71999, true}, Step{4 * 3600 + 120 - 1, 57480, true},
+                          Step{57480, 0, true}}) {
+        c.After(k.seconds);
+        EXPECT_EQ(UITimeBehaviorBoost::totalSecons, k.left);
+        EXPECT_EQ(c.Pressable(), k.pressable) << k.left;
+    }
+    // Whatever else switched the button, the next frame puts it right.
+    c.boost->buttonBoost->interactable = false;
+    c.After(0);
+    EXPECT_TRUE(c.Pressable());
 }
 
 TEST(UITimeBehaviorBoost, TheCreditIsCappedAtADayAndRunsOutInWallClockTime) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/factory/FactoryFixture.h"
 
 namespace {
@@ -60,14 +62,62 @@ TEST(MoveToCoinsTopPanel, ClosingPaysTheAmountOnceWhenTheCoinArrivesAndCountsUp)
     EXPECT_TRUE(p.Close()->interactable);
 }
 
-TEST(MoveToCoinsTopPanel, ASecondOpeningReplacesTheAmount) {
+// A second reward never replaces one not yet claimed. Opened while the panel shows the
+// first, or while its coin flies, it is added to it and paid with it; opened once the first
+// is paid (the counter counting up), it opens the panel again afterwards, to be claimed.
+TEST(MoveToCoinsTopPanel, ASecondRewardIsAddedToOneNotYetClaimedOrFollowsIt) {
+    struct Case {
+        const char* when;
+        int framesAfterClose;  // -1: before the close button is pressed
+        std::vector<double> balances;
+        bool shownAfter;  // the second reward waits on the panel
+    };
+    const Case cases[] = {
+        {"while the panel is open", -1, {1750}, false},
+        {"while the coin flies", 30, {1750}, false},
+        {"while the counter counts up", 100, {1500}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        Panel p;
+        p.reward->OpenRewardPanel(1000);
+        if (c.framesAfterClose < 0) {
+            p.reward->OpenRewardPanel(250);
+            EXPECT_EQ(p.reward->bottomText->text, "1.2K");
+            p.Close()->Click();
+        } else {
+            p.Close()->Click();
+            p.Run(c.framesAfterClose);
+            p.reward->OpenRewardPanel(250);
+        }
+        p.Run(300);
+        EXPECT_EQ(p.balances, c.balances);
+        EXPECT_EQ(p.Root()->activeSelf(), c.shownAfter);
+        if (!c.shownAfter) continue;
+        EXPECT_EQ(p.reward->bottomText->text, "250");
+        EXPECT_TRUE(p.Close()->interactable);
+        p.Close()->Click();
+        p.Run(300);
+        EXPECT_EQ(p.balances, (std::vector<double>{1500, 1750}));
+        EXPECT_FALSE(p.Root()->activeSelf());
+    }
+}
+
+// Rewards coming one after another while the first is being paid wait as one.
+TEST(MoveToCoinsTopPanel, RewardsComingWhileOneIsPaidWaitTogether) {
     Panel p;
     p.reward->OpenRewardPanel(1000);
-    p.reward->OpenRewardPanel(250);
-    EXPECT_EQ(p.reward->bottomText->text, "250");
     p.Close()->Click();
-    p.Run(200);
-    EXPECT_EQ(p.balances, std::vector<double>{750});
+    p.Run(100);
+    p.reward->OpenRewardPanel(30);
+    p.reward->OpenRewardPanel(0);
+    p.reward->OpenRewardPanel(70);
+    p.Run(300);
+    EXPECT_TRUE(p.Root()->activeSelf());
+    EXPECT_EQ(p.reward->bottomText->text, "100");
+    p.Close()->Click();
+    p.Run(300);
+    EXPECT_EQ(p.balances, (std::vector<double>{1500, 1600}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/Animation.h"
 #include "engine/Store.h"
@@ -26,7 +27,11 @@ struct Sky : fixture::FloorGame {
         Boot();
         Run(0.1f);
         panel->FinishChoice();
-        sm->carArrivalTime->SetEnabled(false);  // the rate stays what a test sets
+        // The choice starts the trucks a frame later; stopped then, no delivery changes
+        // the rate a test sets.
+        for (int i = 0; i < 10 && !sm->carArrivalTime->enabled(); ++i) Run(1.f / 60);
+        EXPECT_TRUE(sm->carArrivalTime->enabled());
+        sm->carArrivalTime->SetEnabled(false);
     }
     template <class S, class F>
     S* Spawner(const std::string& name, std::function<void()> press) {
@@ -64,6 +69,7 @@ struct Sky : fixture::FloorGame {
 
 TEST(DroneBox, FliesOnceTwoSecondsOfGameTimeAfterTheStart) {
     Sky s;
+    s.gm->offlineEarningsOneSecond = 1;
     s.rt.time().timeScale = 0.5f;
     s.Run(3.7f);  // 1.85 s of game time, with the 0.1 s of the start
     EXPECT_FALSE(s.Drone()->activeSelf());
@@ -79,7 +85,7 @@ TEST(DroneBox, FliesOnceTwoSecondsOfGameTimeAfterTheStart) {
 }
 
 TEST(DroneBox, ATapPaysTenSecondsOfIncomeThroughTheRewardPanel) {
-    for (double rate : {0.0, 12.5}) {
+    for (double rate : {0.5, 12.5}) {
         Sky s;
         s.gm->offlineEarningsOneSecond = rate;
         s.Run(2);
@@ -91,6 +97,79 @@ TEST(DroneBox, ATapPaysTenSecondsOfIncomeThroughTheRewardPanel) {
         EXPECT_TRUE(s.RewardShown());
         EXPECT_DOUBLE_EQ(s.reward->rewardCoins, rate * 10);
         EXPECT_EQ(s.gm->coins, before);  // paid when the panel's coin arrives
+    }
+}
+
+// A due pickup waits while a tap could not reach it or it would pay nothing: no income
+// yet, or a backdrop that takes the pointer over the whole canvas (an open panel's). It
+// comes in the first frame after that clears.
+TEST(PickupFlight, ADuePickupWaitsForAnIncomeAndAScreenATapCanReach) {
+    struct Case {
+        const char* name;
+        double rate;
+        engine::Vec2 backdrop;  // none when zero
+        bool takesPointer;
+        bool shown;            // the backdrop's picture is switched on
+        bool controlInside;    // a button at the centre, a child of the backdrop
+        bool otherOverCentre;  // the other pickup hangs over the canvas's centre
+        bool waits;
+    };
+    const Case cases[] = {
+        {"an income, a clear screen", 3, {0, 0}, true, true, false, false, false},
+        {"no income yet", 0, {0, 0}, true, true, false, false, true},
+        {"a panel's backdrop over the canvas", 3, {540, 960}, true, true, false, false, true},
+        {"a panel's card on its backdrop", 3, {540, 960}, true, true, true, false, true},
+        {"a dim veil that takes no pointer", 3, {540, 960}, false, true, false, false, false},
+        {"the game's view: a picture that takes no pointer, a control in it", 3, {540, 960}, false, true, true, false, false},
+        {"a backdrop switched off, a control in it", 3, {540, 960}, true, false, true, false, false},
+        {"a card that leaves the canvas free around it", 3, {440, 420}, true, true, false, false, false},
+        {"the other pickup over a panel's centre", 3, {540, 960}, true, true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        for (bool drone : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (drone ? ", drone" : ", winged box"));
+            Sky s;
+            s.gm->offlineEarningsOneSecond = c.rate;
+            engine::GameObject* panel = nullptr;
+            if (c.backdrop.x > 0) {
+                panel = s.rt.scene().Create("Panel", s.gm->canvas.get());
+                panel->sizeDelta = c.backdrop;
+                auto* picture = panel->AddComponent<engine::Image>();
+                picture->raycastTarget = c.takesPointer;
+                picture->SetEnabled(c.shown);
+                if (c.controlInside) {
+                    engine::GameObject* control = s.rt.scene().Create("Control", panel);
+                    control->sizeDelta = {200, 100};
+                    control->AddComponent<engine::Image>();
+                    control->AddComponent<engine::Button>();
+                }
+            }
+            engine::GameObject* flyer = drone ? s.Drone() : s.Box();
+            engine::GameObject* other = drone ? s.Box() : s.Drone();
+            if (c.otherOverCentre) {
+                // Drawn above the panel, as in the game; held still at the centre.
+                other->SetParent(s.gm->canvas.get(), false);
+                other->GetComponent<PickupFlight>()->SetEnabled(false);
+                other->SetActive(true);
+                other->sizeDelta = {100, 80};
+                other->SetLocalPosition({0, 0, 0});
+                other->GetComponent<engine::Image>()->SetEnabled(true);
+                s.drone->one_zapusk = drone;  // a drone held there has had its flight
+            }
+            s.Run(drone ? 2.5f : 60.5f);
+            EXPECT_EQ(flyer->activeSelf(), !c.waits);
+            if (!c.waits) continue;
+            if (drone) EXPECT_TRUE(s.drone->one_zapusk);
+            s.Run(30);
+            EXPECT_FALSE(flyer->activeSelf()) << "still waiting";
+            // Cleared: it comes in the next frame.
+            s.gm->offlineEarningsOneSecond = 3;
+            if (panel) panel->SetActive(false);
+            if (c.otherOverCentre) other->SetActive(false);
+            s.Run(1.f / 60);
+            EXPECT_TRUE(flyer->activeSelf());
+            if (drone) EXPECT_FALSE(s.drone->one_zapusk);
+        }
     }
 }
 
@@ -155,6 +234,7 @@ TEST(PickupFlight, ATapCutShortFlightDoesNotEndTheNextOne) {
 
 TEST(BoxWings, ComesEverySixtySecondsOfRealTimeAndMarksTheStore) {
     Sky s;
+    s.gm->offlineEarningsOneSecond = 1;
     s.rt.time().timeScale = 2;
     EXPECT_FALSE(s.rt.store().HasKey("11"));
     s.Run(59.8f);
@@ -171,11 +251,31 @@ TEST(BoxWings, ComesEverySixtySecondsOfRealTimeAndMarksTheStore) {
     EXPECT_TRUE(s.Box()->activeSelf());
 }
 
+// An appearance due while the box still flies changes nothing, also when a panel is open
+// then: the next one is a minute later, not the moment the panel closes.
+TEST(BoxWings, AnAppearanceDueWhileItFliesIsNotKeptWaiting) {
+    Sky s;
+    s.gm->offlineEarningsOneSecond = 1;
+    s.Run(56);
+    s.Box()->SetActive(true);
+    s.UntilShown(s.Box());
+    engine::GameObject* panel = s.rt.scene().Create("Panel", s.gm->canvas.get());
+    panel->sizeDelta = {540, 960};
+    panel->AddComponent<engine::Image>();
+    s.Run(4.5f);  // due at 60 s, while it flies
+    EXPECT_GT(s.wings->time, 50);
+    s.Run(3);
+    EXPECT_FALSE(s.Box()->activeSelf());  // its flight is over
+    panel->SetActive(false);
+    s.Run(2);
+    EXPECT_FALSE(s.Box()->activeSelf());
+}
+
 TEST(BoxWings, PaysTheIncomeOfTheMomentTheVideoCompletesEvenAfterLeaving) {
     Sky s("none");
+    s.gm->offlineEarningsOneSecond = 3;
     s.Run(60);
     s.UntilShown(s.Box());
-    s.gm->offlineEarningsOneSecond = 3;
     EXPECT_TRUE(s.Box()->GetComponent<engine::Button>()->Click());
     EXPECT_TRUE(s.Box()->activeSelf());  // keeps flying meanwhile
     s.Run(6.5f);

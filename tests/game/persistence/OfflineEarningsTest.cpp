@@ -38,6 +38,19 @@ struct Away : fixture::FloorGame {
         Boot();
     }
     engine::GameObject* panel() const { return gm->panelOfflineEarnings.get(); }
+    // The game paused, the clock moved on, the game resumed.
+    void Absence(double seconds) {
+        rt.Pause(true);
+        clock->Advance(seconds);
+        rt.Pause(false);
+    }
+    // A press of the panel's button with this tag ("Simple" or "Ads").
+    void Take(const std::string& tag) {
+        engine::GameObject* o = rt.scene().Find(tag == "Ads" ? "Canvas/PanelOfflineEarnings/Ads" : "Canvas/PanelOfflineEarnings/Free");
+        o->tag = tag;
+        auto* button = o->GetComponent<engine::Button>();
+        offline->GetBonusCoins(button ? button : o->AddComponent<engine::Button>());
+    }
 };
 
 struct Case {
@@ -134,6 +147,47 @@ TEST(OfflineEarningsPanel, AWatchedVideoCreditsTheDoubleDirectlyAndPlainGoesThro
     EXPECT_FALSE(g.panel()->activeSelf());
     EXPECT_TRUE(g.rt.scene().Find("Canvas/RewardPanel")->activeSelf());
     EXPECT_EQ(g.reward->rewardCoins, 300);
+}
+
+// An offer left on its open panel is the player's: the next absence adds to it instead
+// of replacing it. Taken (the panel closed), the next offer starts afresh.
+TEST(OfflineEarningsPanel, AnOfferLeftOpenGrowsByTheNextAbsence) {
+    Away g(5);
+    g.Run(0.1f);
+    for (double away : {600.0, 2 * 86400.0, 180.0}) g.Absence(away);
+    ASSERT_TRUE(g.panel()->activeSelf());
+    const double offered = 300 + 5 * 8640.0 + 90;
+    EXPECT_DOUBLE_EQ(g.offline->freeCoins, offered);
+    EXPECT_DOUBLE_EQ(g.offline->adsCoins, 2 * offered);
+    EXPECT_EQ(g.offline->freeButton->text, NumberSystem::Output(offered));
+    EXPECT_EQ(g.offline->adsButton->text, NumberSystem::Output(2 * offered) + "\n(Ads)");
+    // A short break adds nothing and leaves it.
+    g.Absence(100);
+    EXPECT_DOUBLE_EQ(g.offline->freeCoins, offered);
+
+    g.Take("Simple");
+    EXPECT_EQ(g.reward->rewardCoins, offered);
+    g.Absence(600);
+    EXPECT_DOUBLE_EQ(g.offline->freeCoins, 300);
+}
+
+// The video's double is the one offered at the press: an absence while the video plays
+// (a device pauses the game for it) makes a new offer on the panel, which is paid apart.
+TEST(OfflineEarningsPanel, TheVideoPaysTheDoubleOfferedAtThePressAndANewOfferStaysOpen) {
+    Away g(5, "none");
+    g.Run(0.1f);
+    g.Absence(600);
+    g.Take("Ads");
+    g.Run(0.5f);
+    EXPECT_EQ(g.Calls("showWaterFallRewardAd"), 1);
+    g.Absence(1200);
+    ASSERT_TRUE(g.panel()->activeSelf());
+    EXPECT_DOUBLE_EQ(g.offline->freeCoins, 600);
+    const double coins = g.gm->coins;
+    g.Report("onAdComplete", 101);
+    EXPECT_EQ(g.gm->coins, coins + 600);  // the first offer's double
+    EXPECT_TRUE(g.panel()->activeSelf());
+    EXPECT_DOUBLE_EQ(g.offline->freeCoins, 600);
 }
 
 TEST(Pause, SavesTheWaitingBoxesAndTheMomentAtOnce) {
