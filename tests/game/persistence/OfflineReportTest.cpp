@@ -142,4 +142,38 @@ TEST(OfflineReport, AffordableListsTheFloorAndEveryFloorsNextLevelTheOfferReache
     }
 }
 
+TEST(OfflineReport, AnOfferLeftOpenAndTheNextAbsenceAddUpAndTheReportSaysSo) {
+    host::Session session({"memory", 1, "complete", false, false});
+    engine::Store& store = session.store();
+    store.SetString("Save", "0=0=0=1,运货=0,FLOOR0=0,");
+    for (const char* key : {"Products", "Workers", "Walls"}) store.SetString(key, "0,");
+    store.SetInt("Lvl", 1);
+    store.SetInt("TutorialStep", 5);
+    store.SetString("OfflineEarningsOneSecond", "10");
+    store.SetString("QuitTime", std::to_string(SaveManager::QuitTimeValue(engine::FakeClock().NowUtc())));
+    session.Start();
+    session.Step(0.05f);
+    engine::GameObject* panel = GameManager::GM->panelOfflineEarnings.get();
+    panel->SetActive(false);
+    auto away = [&](double hours) {
+        session.runtime().Pause(true);
+        session.fakeClock()->Advance(hours * 3600);
+        session.runtime().Pause(false);
+        session.Step(0.05f);
+    };
+    away(1);
+    const OfflineReport& report = *panel->GetComponent<OfflineReport>();
+    EXPECT_DOUBLE_EQ(report.shown.amount, 3600);
+    EXPECT_EQ(report.shown.earlier, 0);
+    // Left open, then away two hours more.
+    away(2);
+    const auto& offer = *panel->GetComponent<UIGetBonusCoins>();
+    EXPECT_DOUBLE_EQ(offer.freeCoins, 3600 + 7200);
+    EXPECT_EQ(report.shown.amount, offer.freeCoins);
+    EXPECT_DOUBLE_EQ(report.shown.earlier, 3600);
+    EXPECT_DOUBLE_EQ(report.shown.awaySeconds, 7200);
+    EXPECT_EQ(report.shown.away, "又离开了 2小时 0分");
+    EXPECT_EQ(report.shown.rate, "按每秒 1 金币计算 · 另加上次的 " + NumberSystem::Output(3600));
+}
+
 }  // namespace
