@@ -11,9 +11,17 @@ set(ZV_BUILD_DESKTOP OFF CACHE BOOL "" FORCE)
 set(ZV_BUILD_BENCH OFF CACHE BOOL "" FORCE)
 set(ZV_HAVE_SQLITE OFF)
 
-# The engine's guard needs real exceptions, so both compile and link ask for them.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+# The engine's guard needs real exceptions, so both compile and link ask for them:
+# WebAssembly's own (no call through JavaScript around every call that may throw), or
+# emscripten's older ones emulated in JavaScript, for browsers from before 2022.
+option(ZV_WEB_WASM_EXCEPTIONS "WebAssembly's own exceptions (else emulated in JavaScript)" ON)
+if(ZV_WEB_WASM_EXCEPTIONS)
+  set(zv_exceptions -fwasm-exceptions)
+else()
+  set(zv_exceptions -fexceptions)
+endif()
+add_compile_options(${zv_exceptions})
+add_link_options(${zv_exceptions} -sALLOW_MEMORY_GROWTH=1)
 
 set(ZV_HOST_INCLUDE /usr/include CACHE PATH "Where nlohmann/, CLI/ and the GoogleTest sources are found")
 set(zv_shim ${CMAKE_BINARY_DIR}/host-headers)

@@ -10,7 +10,9 @@
 #include "engine/Store.h"
 #include "hosts/web/BrowserItems.h"
 #include "hosts/web/LocalStorageStore.h"
+#include "hosts/web/Backdrop.h"
 #include "scene/GameScene.h"
+#include "scene/art/Art.h"
 #include "sdk/SimulatedSdk.h"
 
 EM_JS(void, zv_js_show_video, (int placement, double seconds, const char* title), {
@@ -22,15 +24,25 @@ EM_JS(void, zv_js_open_url, (const char* url), {
 EM_JS(void, zv_js_log, (int level, const char* line), {
     Module.zvLog(level, UTF8ToString(line));
 });
+// The game's canvas on the page, in CSS pixels, for what the page lays over it.
+EM_JS(void, zv_js_canvas_rect, (double x, double y, double w, double h), {
+    Module.zvCanvasRect(x, y, w, h);
+});
+// A clip to be made off the page's thread (shell/synth-worker.js); the page answers
+// through zv_audio_buffer and zv_audio_written, or zv_audio_here.
+EM_JS(void, zv_js_need_samples, (const char* name), {
+    Module.zvNeedSamples(UTF8ToString(name));
+});
 
 namespace web {
 
 namespace {
-constexpr engine::Color kLetterbox{0.09f, 0.10f, 0.14f, 1};  // as on the desktop
+// Under everything: the page's backdrop covers it wherever the scene draws a sky.
+constexpr engine::Color kClear{0.09f, 0.10f, 0.14f, 1};
 enum PointerKind { kDown = 0, kMove = 1, kUp = 2, kCancel = 3 };
 }  // namespace
 
-Page::Page(PageOptions options) : o_(std::move(options)), viewport_(scene::kCanvasWidth, scene::kCanvasHeight) {
+Page::Page(PageOptions options) : o_(std::move(options)), layout_(scene::kCanvasWidth, scene::kCanvasHeight) {
     engine::Log::AddSink([](engine::LogLevel level, const std::string& line) {
         zv_js_log(static_cast<int>(level), line.c_str());
     });
@@ -60,6 +72,7 @@ Page::Page(PageOptions options) : o_(std::move(options)), viewport_(scene::kCanv
     so.storeInstance = store;
     session_ = std::make_unique<host::Session>(so);
     audio_ = std::make_shared<WebAudioOut>();
+    audio_->requestSamples = [](const std::string& name) { zv_js_need_samples(name.c_str()); };
     session_->sdk().activity().presentVideo = [this](int placement) {
         zv_js_show_video(placement, o_.videoSeconds, "广告");
         ++videos_;
@@ -108,22 +121,25 @@ void Page::Frame(double nowMs) {
 
 void Page::Render() {
     list_.Clear();
-    builder_.Build(session_->runtime(), viewport_.target(), list_);
-    culler_.Cull(list_);  // nothing drawn that a later opaque picture hides, as on the desktop
-    renderer_.Submit(list_, viewport_.pixelWidth(), viewport_.pixelHeight(), kLetterbox);
+    builder_.Build(session_->runtime(), layout_.target(), list_);
+    // From the whole list: culling cuts the sky around what covers it.
+    static const engine::SpritePtr ground = art::BuildLibrary().Get("ground");
+    BuildBackdrop(list_, layout_.canvasRect(), layout_.pixelWidth(), layout_.pixelHeight(), ground.get(), backdrop_);
+    // Nothing drawn that a later opaque picture hides, as on the desktop; from the second
+    // frame on, since learning each picture's clear and opaque parts would hold up the first.
+    if (rendered_++ > 0) culler_.Cull(list_);
+    renderer_.Submit(list_, layout_.pixelWidth(), layout_.pixelHeight(), kClear, backdrop_);
 }
 
-void Page::Resize(float cssWidth, float cssHeight, float pixelRatio) {
-    pixelRatio_ = pixelRatio > 0 ? pixelRatio : 1;
-    pixelRatio = pixelRatio_;
-    const int pw = std::max(1, static_cast<int>(cssWidth * pixelRatio + 0.5f));
-    const int ph = std::max(1, static_cast<int>(cssHeight * pixelRatio + 0.5f));
-    viewport_.Resize(pw, ph, static_cast<int>(cssWidth + 0.5f), static_cast<int>(cssHeight + 0.5f));
+void Page::Resize(float cssWidth, float cssHeight, float pixelRatio, SafeInsets safe) {
+    layout_.Resize(cssWidth, cssHeight, pixelRatio, safe);
+    const engine::DrawRect r = layout_.canvasCss();
+    zv_js_canvas_rect(r.x, r.y, r.w, r.h);
 }
 
 void Page::Pointer(int kind, float cssX, float cssY) {
     if (quit_ || session_->runtime().paused) return;
-    const engine::Vec2 p = viewport_.WindowToCanvas(cssX, cssY);
+    const engine::Vec2 p = layout_.CssToCanvas(cssX, cssY);
     switch (kind) {
         case kDown: router_->Down(p); break;
         case kMove: router_->Move(p); break;
@@ -134,7 +150,7 @@ void Page::Pointer(int kind, float cssX, float cssY) {
 
 void Page::Wheel(float cssX, float cssY, float notches) {
     if (quit_) return;
-    router_->Wheel(viewport_.WindowToCanvas(cssX, cssY), notches);
+    router_->Wheel(layout_.CssToCanvas(cssX, cssY), notches);
 }
 
 void Page::Back() {

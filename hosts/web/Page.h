@@ -5,8 +5,8 @@
 #include "render/DrawCull.h"
 #include "render/DrawList.h"
 #include "hosts/core/PointerRouter.h"
-#include "hosts/core/Viewport.h"
 #include "hosts/core/Session.h"
+#include "hosts/web/PageLayout.h"
 #include "hosts/web/WebAudioOut.h"
 #include "hosts/web/WebRenderer.h"
 
@@ -31,7 +31,7 @@ public:
     explicit Page(PageOptions options);
 
     void Frame(double nowMs);
-    void Resize(float cssWidth, float cssHeight, float pixelRatio);
+    void Resize(float cssWidth, float cssHeight, float pixelRatio, SafeInsets safe);
     void Pointer(int kind, float cssX, float cssY);
     void Wheel(float cssX, float cssY, float notches);
     void Back();
@@ -39,7 +39,7 @@ public:
     void VideoFinished(int placement, bool watched);
 
     host::Session& session() { return *session_; }
-    desktop::Viewport& viewport() { return viewport_; }
+    const PageLayout& layout() const { return layout_; }
     WebAudioOut& audio() { return *audio_; }
     const engine::DrawList& drawList() const { return list_; }
     const WebRenderer& renderer() const { return renderer_; }
@@ -47,14 +47,14 @@ public:
     double stepMs() const { return stepMs_; }
     double drawMs() const { return drawMs_; }
     bool quit() const { return quit_; }
-    float pixelRatio() const { return pixelRatio_; }
+    float pixelRatio() const { return layout_.pixelRatio(); }
 
 private:
     void Wire();
     void Render();
 
     PageOptions o_;
-    desktop::Viewport viewport_;
+    PageLayout layout_;
     std::shared_ptr<WebAudioOut> audio_;
     std::unique_ptr<host::Session> session_;
     std::unique_ptr<desktop::PointerRouter> router_;
@@ -62,11 +62,12 @@ private:
     engine::DrawList list_;
     engine::DrawCuller culler_;
     WebRenderer renderer_;
+    std::vector<engine::DrawCmd> backdrop_;
+    int rendered_ = 0;
     double stepMs_ = 0, drawMs_ = 0;
     bool hidden_ = false;
     engine::Runtime* wired_ = nullptr;
     double lastMs_ = -1;
-    float pixelRatio_ = 1;
     int videos_ = 0;
     bool quit_ = false;
 };

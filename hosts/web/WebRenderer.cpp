@@ -59,10 +59,19 @@ int WebRenderer::Texture(const engine::Sprite* sprite) {
     if (it != sprites_.end()) return it->second;
     int id = 0;
     const std::size_t n = static_cast<std::size_t>(std::max(0, sprite->width)) * std::max(0, sprite->height);
-    if (n > 0 && sprite->pixels().size() >= n * 4) {
+    const std::vector<std::uint8_t>& own = sprite->pixels();
+    if (n > 0 && own.size() >= n * 4) {
         id = nextTexture_++;
-        std::vector<std::uint8_t> px = engine::TexturePixels(*sprite);
-        zv_gl_upload(id, sprite->width, sprite->height, px.data());
+        // A picture without clear pixels has none whose colour the filter could pull in:
+        // its own pixels go up as they are (the sky, the walls: the largest).
+        bool anyClear = false;
+        for (std::size_t i = 3; i < n * 4 && !anyClear; i += 4) anyClear = own[i] == 0;
+        if (!anyClear) {
+            zv_gl_upload(id, sprite->width, sprite->height, own.data());
+        } else {
+            std::vector<std::uint8_t> px = engine::TexturePixels(*sprite);
+            zv_gl_upload(id, sprite->width, sprite->height, px.data());
+        }
     }
     // The builder keeps every sprite it hands out alive, so the address stays this sprite's.
     return sprites_.emplace(sprite, id).first->second;
@@ -146,64 +155,68 @@ void WebRenderer::Quad(const DrawRect& r, float u0, float v0, float u1, float v1
     Vertex(x0, y1, u0, v1, c);
 }
 
-void WebRenderer::Submit(engine::DrawList& list, int pixelWidth, int pixelHeight, Color letterbox) {
+void WebRenderer::Command(const DrawCmd& c, engine::DrawList* list) {
+    switch (c.kind) {
+        case DrawCmd::Kind::Rect:
+            Use(kWhite, c.clip);
+            Quad(c.rect, 0, 0, 1, 1, c.color);
+            break;
+        case DrawCmd::Kind::Image: {
+            const int tex = Texture(c.texture);
+            if (!tex) break;
+            Use(tex, c.clip);
+            Quad(c.rect, c.flipX ? 1.f : 0.f, c.flipY ? 1.f : 0.f, c.flipX ? 0.f : 1.f, c.flipY ? 0.f : 1.f, c.color);
+            break;
+        }
+        case DrawCmd::Kind::Quad: {
+            const int tex = Texture(c.texture);
+            if (!tex) break;
+            Use(tex, c.clip);
+            Quad(c.rect, c.u0, c.v0, c.u1, c.v1, c.color);
+            break;
+        }
+        case DrawCmd::Kind::Fan: {
+            const int tex = Texture(c.texture);
+            if (!tex || c.count < 3 || !list) break;
+            Use(tex, c.clip);
+            const auto* v = &list->vertices[static_cast<std::size_t>(c.first)];
+            for (int i = 1; i + 1 < c.count; ++i) {
+                Vertex(v[0].x, v[0].y, v[0].u, v[0].v, c.color);
+                Vertex(v[i].x, v[i].y, v[i].u, v[i].v, c.color);
+                Vertex(v[i + 1].x, v[i + 1].y, v[i + 1].u, v[i + 1].v, c.color);
+            }
+            break;
+        }
+        case DrawCmd::Kind::Text: {
+            if (!list) break;
+            engine::TextRun& run = list->texts[static_cast<std::size_t>(c.first)];
+            const TextEntry& t = Text(run);
+            if (!t.texture) break;
+            const float k = run.drawScale;
+            const DrawRect& r = c.rect;
+            const float bw = t.blockWidth * k, bh = t.blockHeight * k;
+            const int h = HorizontalOf(run.alignment), v = VerticalOf(run.alignment);
+            float bx = h == 0 ? r.x : h == 2 ? r.x + r.w - bw : r.x + (r.w - bw) / 2;
+            float by = v == 0 ? r.y : v == 2 ? r.y + r.h - bh : r.y + (r.h - bh) / 2;
+            DrawRect d{bx - t.pad * k, by - t.pad * k, t.width * k, t.height * k};
+            if (std::abs(k - 1) < 1e-3f) d.x = std::round(d.x), d.y = std::round(d.y);  // crisp at 1:1
+            Use(t.texture, c.clip);
+            Quad(d, 0, 0, 1, 1, {1, 1, 1, run.color.a});
+            run.block = {bx, by, bw, bh};
+            break;
+        }
+    }
+}
+
+void WebRenderer::Submit(engine::DrawList& list, int pixelWidth, int pixelHeight, Color clear,
+                         const std::vector<DrawCmd>& backdrop) {
     ++frame_;
     vertices_.clear();
     batches_.clear();
-    for (const DrawCmd& c : list.cmds) {
-        switch (c.kind) {
-            case DrawCmd::Kind::Rect:
-                Use(kWhite, c.clip);
-                Quad(c.rect, 0, 0, 1, 1, c.color);
-                break;
-            case DrawCmd::Kind::Image: {
-                const int tex = Texture(c.texture);
-                if (!tex) break;
-                Use(tex, c.clip);
-                Quad(c.rect, c.flipX ? 1.f : 0.f, c.flipY ? 1.f : 0.f, c.flipX ? 0.f : 1.f, c.flipY ? 0.f : 1.f, c.color);
-                break;
-            }
-            case DrawCmd::Kind::Quad: {
-                const int tex = Texture(c.texture);
-                if (!tex) break;
-                Use(tex, c.clip);
-                Quad(c.rect, c.u0, c.v0, c.u1, c.v1, c.color);
-                break;
-            }
-            case DrawCmd::Kind::Fan: {
-                const int tex = Texture(c.texture);
-                if (!tex || c.count < 3) break;
-                Use(tex, c.clip);
-                const auto* v = &list.vertices[static_cast<std::size_t>(c.first)];
-                for (int i = 1; i + 1 < c.count; ++i) {
-                    Vertex(v[0].x, v[0].y, v[0].u, v[0].v, c.color);
-                    Vertex(v[i].x, v[i].y, v[i].u, v[i].v, c.color);
-                    Vertex(v[i + 1].x, v[i + 1].y, v[i + 1].u, v[i + 1].v, c.color);
-                }
-                break;
-            }
-            case DrawCmd::Kind::Text: {
-                engine::TextRun& run = list.texts[static_cast<std::size_t>(c.first)];
-                const TextEntry& t = Text(run);
-                if (!t.texture) break;
-                const float k = run.drawScale;
-                const DrawRect& r = c.rect;
-                const float bw = t.blockWidth * k, bh = t.blockHeight * k;
-                const int h = HorizontalOf(run.alignment), v = VerticalOf(run.alignment);
-                float bx = h == 0 ? r.x : h == 2 ? r.x + r.w - bw : r.x + (r.w - bw) / 2;
-                float by = v == 0 ? r.y : v == 2 ? r.y + r.h - bh : r.y + (r.h - bh) / 2;
-                DrawRect d{bx - t.pad * k, by - t.pad * k, t.width * k, t.height * k};
-                if (std::abs(k - 1) < 1e-3f) d.x = std::round(d.x), d.y = std::round(d.y);  // crisp at 1:1
-                Use(t.texture, c.clip);
-                Quad(d, 0, 0, 1, 1, {1, 1, 1, run.color.a});
-                run.block = {bx, by, bw, bh};
-                break;
-            }
-        }
-    }
+    for (const DrawCmd& c : backdrop) Command(c, nullptr);
+    for (const DrawCmd& c : list.cmds) Command(c, &list);
     zv_gl_draw(vertices_.data(), static_cast<int>(vertices_.size()), batches_.data(),
-               static_cast<int>(batches_.size() / kBatchInts), pixelWidth, pixelHeight, letterbox.r, letterbox.g,
-               letterbox.b);
+               static_cast<int>(batches_.size() / kBatchInts), pixelWidth, pixelHeight, clear.r, clear.g, clear.b);
     EvictTexts();
 }
 

@@ -15,8 +15,10 @@ namespace web {
 // page's Canvas 2D fillText into textures that are kept while they are used.
 class WebRenderer {
 public:
-    // Letterbox colour, then the list; fills in each text run's block.
-    void Submit(engine::DrawList& list, int pixelWidth, int pixelHeight, engine::Color letterbox);
+    // Clears to `clear`, draws the backdrop's commands (no labels or fans among them),
+    // then the list; fills in each text run's block.
+    void Submit(engine::DrawList& list, int pixelWidth, int pixelHeight, engine::Color clear,
+                const std::vector<engine::DrawCmd>& backdrop);
 
     std::size_t spriteTextures() const { return sprites_.size(); }
     std::size_t textTextures() const { return texts_.size(); }
@@ -32,6 +34,7 @@ private:
     };
     static constexpr int kBatchInts = 7;  // texture, clip x y w h, first vertex, vertex count
 
+    void Command(const engine::DrawCmd& c, engine::DrawList* list);
     int Texture(const engine::Sprite* sprite);
     TextEntry& Text(const engine::TextRun& run);
     void Use(int texture, const engine::DrawRect& clip);

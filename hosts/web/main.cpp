@@ -10,18 +10,32 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "hosts/core/Script.h"
+#include "engine/ArtCache.h"
+#include "hosts/web/ArtPack.h"
 #include "hosts/web/Page.h"
+#include "scene/art/Art.h"
+#include "scene/art/SoundSynth.h"
 
 namespace {
 
 std::unique_ptr<web::Page> g_page;
 std::string g_reply;  // the last text handed to the page's script
 std::vector<float> g_audio;
+std::shared_ptr<web::PackArtCache> g_art;
+
+web::PackArtCache& Art() {
+    if (!g_art) {
+        g_art = std::make_shared<web::PackArtCache>();
+        engine::SetArtCache(g_art);
+    }
+    return *g_art;
+}
 
 void RunFrame() { g_page->Frame(emscripten_get_now()); }
 
@@ -35,9 +49,12 @@ bool Ready() {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void zv_resize(double cssWidth, double cssHeight, double pixelRatio) {
+// The page's size and the screen's safe insets (top, right, bottom, left), in CSS pixels.
+EMSCRIPTEN_KEEPALIVE void zv_resize(double cssWidth, double cssHeight, double pixelRatio, double top, double right,
+                                    double bottom, double left) {
     if (!Ready()) return;
-    g_page->Resize(static_cast<float>(cssWidth), static_cast<float>(cssHeight), static_cast<float>(pixelRatio));
+    const auto f = [](double v) { return static_cast<float>(v); };
+    g_page->Resize(f(cssWidth), f(cssHeight), f(pixelRatio), {f(top), f(right), f(bottom), f(left)});
 }
 EMSCRIPTEN_KEEPALIVE void zv_pointer(int kind, double x, double y) {
     if (!Ready()) return;
@@ -65,6 +82,41 @@ EMSCRIPTEN_KEEPALIVE float* zv_audio_mix(int frames) {
     g_audio.resize(static_cast<std::size_t>(frames) * 2);
     g_page->audio().Mix(g_audio.data(), frames);
     return g_audio.data();
+}
+
+// The pictures baked into the page (art-first.bin before main, art-rest.bin after the
+// first frame, each unzipped by the page): the art cache the lazy sprites consult before
+// they draw. The page writes a pack into the room zv_art_room gives, then zv_art_take
+// reads it there and says how many pictures the cache holds, or -1 for a damaged pack
+// (what came before the damage is kept).
+EMSCRIPTEN_KEEPALIVE std::uint8_t* zv_art_room(int size) {
+    return size > 0 ? Art().Reserve(static_cast<std::size_t>(size)) : nullptr;
+}
+EMSCRIPTEN_KEEPALIVE int zv_art_take() {
+    std::string error;
+    if (!Art().Take(error)) {
+        EM_ASM({ console.warn("zarvello: the page's pictures: " + UTF8ToString($0)); }, error.c_str());
+        return -1;
+    }
+    return static_cast<int>(g_art->size());
+}
+
+// Sound runs from now on (the first tap let it start).
+EMSCRIPTEN_KEEPALIVE void zv_audio_started() {
+    if (Ready()) g_page->audio().audible = true;
+}
+
+// A clip the game asked for (zv_js_need_samples), made by the page's worker: room for
+// its samples, then the word that they are written. Null or 0 when refused.
+EMSCRIPTEN_KEEPALIVE float* zv_audio_buffer(const char* name, int count, int sampleRate) {
+    return Ready() ? g_page->audio().SamplesBuffer(name, count, sampleRate) : nullptr;
+}
+EMSCRIPTEN_KEEPALIVE int zv_audio_written(const char* name) {
+    return Ready() && g_page->audio().SamplesWritten(name) ? 1 : 0;
+}
+// The page cannot make it (no worker): made here.
+EMSCRIPTEN_KEEPALIVE void zv_audio_here(const char* name) {
+    if (Ready()) g_page->audio().MakeHere(name);
 }
 
 // ---- for the page's tests only (the script exposes them with ?test) ----
@@ -117,7 +169,60 @@ EMSCRIPTEN_KEEPALIVE const char* zv_test_stats() {
                           {"objects", st.objects},            {"images", st.images},
                           {"texts", st.texts},                {"batches", g_page->renderer().batches()},
                           {"spriteTextures", g_page->renderer().spriteTextures()},
-                          {"textTextures", g_page->renderer().textTextures()}};
+                          {"textTextures", g_page->renderer().textTextures()},
+                          // Pictures taken from the page's packs, drawn here (no picture
+                          // in the packs), and still waiting in them.
+                          {"artBaked", g_art ? g_art->hits() : 0}, {"artDrawn", g_art ? g_art->misses() : -1},
+                          {"artLeft", g_art ? g_art->size() : 0}};
+    g_reply = out.dump();
+    return g_reply.c_str();
+}
+
+// Runs n game steps of 1/60 s back to back and gives the milliseconds a step took, for
+// measurements (the game moves on by as many frames).
+EMSCRIPTEN_KEEPALIVE double zv_test_steps(int n) {
+    if (!Ready() || n <= 0) return 0;
+    const double t0 = emscripten_get_now();
+    for (int i = 0; i < n; ++i) g_page->session().Step(1.f / 60);
+    return (emscripten_get_now() - t0) / n;
+}
+
+// Every picture the game holds so far, set beside the same picture drawn afresh here
+// (the art cache put aside meanwhile): the baked ones must be the very pixels.
+EMSCRIPTEN_KEEPALIVE const char* zv_test_art() {
+    const std::shared_ptr<engine::ArtCache> cache = engine::CurrentArtCache();
+    engine::SetArtCache(nullptr);
+    const art::Library fresh = art::DrawLibrary();
+    engine::SetArtCache(cache);
+    nlohmann::json differ = nlohmann::json::array();
+    int checked = 0;
+    for (const auto& [name, sprite] : art::BuildLibrary().sprites) {
+        if (!sprite->drawn()) continue;
+        ++checked;
+        const engine::SpritePtr other = fresh.Get(name);
+        if (!other || other->pixels() != sprite->pixels()) differ.push_back(name);
+    }
+    g_reply = nlohmann::json{{"checked", checked}, {"differ", differ}}.dump();
+    return g_reply.c_str();
+}
+
+// Where the music stands: made yet (and by whom it was asked), voices waiting for their
+// clips, and whether the samples it has are the very ones the game makes itself.
+EMSCRIPTEN_KEEPALIVE const char* zv_test_music() {
+    if (!Ready()) return "{}";
+    const web::WebAudioOut& audio = g_page->audio();
+    nlohmann::json out = {{"audible", audio.audible}, {"waiting", audio.waitingVoices()}, {"mixerVoices", audio.mixerVoices()}};
+    engine::GameObject* music = g_page->session().runtime().scene().FindByName("Music");
+    auto* source = music ? music->GetComponent<engine::AudioSource>() : nullptr;
+    if (source && source->clip) {
+        const engine::AudioClip& clip = *source->clip;
+        const bool made = !clip.synth || !clip.synth->make;
+        out["made"] = made;
+        if (made) {
+            out["samples"] = clip.pcm().size();
+            out["same"] = clip.pcm() == art::SynthesizeSound(clip.name).samples;
+        }
+    }
     g_reply = out.dump();
     return g_reply.c_str();
 }

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The browser build and its tests: the core under node (unit tests and scenario
 # scripts with checked memory accesses), and every scenario's dump compared with
-# the native runner's.
 # the native runner's; then the page in headless Chromium, one of its pictures
-# compared with the desktop host's screenshot of the same scene.
+# compared with the desktop host's screenshot of the same scene; then Lighthouse's
+# report on the page.
 # Usage: web.sh [NATIVE_BUILD_DIR]   (default: build/web-native, built here in its
 # own folder, since the native suite builds side by side; it needs zarvello-sim and
 # zarvello)
@@ -13,7 +13,8 @@ cd "$(dirname "$0")/../.."
 bash scripts/deps.sh web
 # Debian's emscripten finds its JavaScript helpers (acorn) through node's path.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-jobs=$(nproc)
+# As many jobs as ZV_JOBS allows (scripts/test.sh shares the machine between suites).
+jobs=${ZV_JOBS:-$(nproc)}
 
 native=${1:-}
 if [ -z "$native" ]; then
@@ -38,3 +39,5 @@ echo "== web: the page in headless Chromium"
 SDL_AUDIODRIVER=dummy "$native/zarvello" --store memory --seed 7 --mute --frames 90 \
   --screenshot build/web/desktop-new-game.png >build/web/desktop-shot.log 2>&1 || { cat build/web/desktop-shot.log; exit 1; }
 (cd tests/web && ZV_DESKTOP_SHOT="$PWD/../../build/web/desktop-new-game.png" node --test)
+echo "== web: Lighthouse's report (figures; no score fails the suite)"
+node tests/web/lighthouse.mjs

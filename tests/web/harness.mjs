@@ -4,13 +4,14 @@ import { spawn, execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { before, after } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '../..');
 export const pageDir = process.env.ZV_WEB_PAGE || path.join(root, 'build/web/page');
 
-function findBrowser() {
+export function findBrowser() {
   if (process.env.ZV_CHROMIUM) return process.env.ZV_CHROMIUM;
   for (const name of ['chromium-headless-shell', 'chromium']) {
     try {
@@ -22,9 +23,10 @@ function findBrowser() {
   throw new Error('no chromium-headless-shell or chromium on PATH (set ZV_CHROMIUM)');
 }
 
-export async function serve() {
-  if (!existsSync(path.join(pageDir, 'zarvello.wasm'))) throw new Error(`no page built in ${pageDir}`);
-  const server = spawn('python3', [path.join(root, 'hosts/web/tools/serve.py'), pageDir, '0'], {
+// The page (or another build of it, in dir) on a free loopback port.
+export async function serve(dir = pageDir) {
+  if (!existsSync(path.join(dir, dir === pageDir ? 'zarvello.wasm' : 'index.html'))) throw new Error(`no page built in ${dir}`);
+  const server = spawn('python3', [path.join(root, 'hosts/web/tools/serve.py'), dir, '0'], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   const url = await new Promise((resolve, reject) => {
@@ -32,6 +34,21 @@ export async function serve() {
     server.once('exit', (code) => reject(new Error(`server ended with ${code}`)));
   });
   return { url, close: () => server.kill() };
+}
+
+// For a test file: the page served and a browser launched before its tests, both closed
+// after them; env.server.url and env.browser once the tests run.
+export function servedPage() {
+  const env = { server: null, browser: null };
+  before(async () => {
+    env.server = await serve();
+    env.browser = await launch();
+  });
+  after(async () => {
+    await env.browser?.close();
+    env.server?.close();
+  });
+  return env;
 }
 
 export async function launch() {
@@ -79,4 +96,27 @@ export async function tap(page, objectPath, { touch = false } = {}) {
 
 export function objectState(dump, objectPath) {
   return dump.objects[objectPath];
+}
+
+export const CHOICE = 'Canvas/PanelChooseItem';
+export const WELCOME = 'Canvas/Tutorial/Step0/Card';
+
+// A new game's first steps: past the welcome, the first floor's product, worker and
+// wall taken as offered; the game then has one open floor and has saved it.
+export async function openFirstFloor(page, { touch = false } = {}) {
+  await tap(page, `${WELCOME}/Start`, { touch });
+  await tap(page, `${CHOICE}/Body/Next`, { touch });
+  await tap(page, `${CHOICE}/Body/Next`, { touch });
+  await tap(page, `${CHOICE}/Body/Done`, { touch });
+}
+
+// Resolves with the page's service worker registration once a worker is active and
+// has stored every file it lists.
+export function serviceWorkerReady(page) {
+  return page.evaluate(async () => {
+    const reg = await navigator.serviceWorker.ready;
+    const w = reg.active;
+    if (w.state !== 'activated') await new Promise((r) => w.addEventListener('statechange', () => w.state === 'activated' && r()));
+    return { state: w.state, controlled: !!navigator.serviceWorker.controller };
+  });
 }

@@ -1,20 +1,12 @@
 // The game in headless Chromium: a new game played through taps, the save found
 // again after a reload, a simulated video, pause on a hidden page.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { serve, launch, open, state, tap, centre, frames } from './harness.mjs';
+import { servedPage, open, state, tap, centre, frames } from './harness.mjs';
 import { decodePng, compare } from './png.mjs';
 
-let server, browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const env = servedPage();
 
 const CHOICE = 'Canvas/PanelChooseItem';
 const WELCOME = 'Canvas/Tutorial/Step0/Card';
@@ -43,9 +35,9 @@ function ink(shot, rect) {
 }
 
 test('the first frame shows the welcome over the choice panel, with their Chinese captions', async () => {
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const context = await env.browser.newContext({ viewport: { width: 540, height: 960 } });
   const page = await context.newPage();
-  await page.goto(`${server.url}?test&store=memory&seed=7`);
+  await page.goto(`${env.server.url}?test&store=memory&seed=7`);
   await page.waitForFunction(() => window.zarvelloPage && zarvelloPage.frames >= 1);
   const shot = decodePng(await page.screenshot());
   const rects = await page.evaluate(() => zarvelloPage.rects('Canvas/'));
@@ -70,8 +62,8 @@ for (const renderer of ['canvas2d', 'webgl2']) {
   test(`a fixed scene drawn with ${renderer} looks as the desktop host draws it`, { skip: !process.env.ZV_DESKTOP_SHOT && 'ZV_DESKTOP_SHOT (the desktop screenshot of the same scene) is not set' }, async () => {
     // The desktop's: zarvello --store memory --seed 7 --screenshot FILE --frames 90.
     const desktop = decodePng(readFileSync(process.env.ZV_DESKTOP_SHOT));
-    const context = await browser.newContext({ viewport: { width: desktop.width, height: desktop.height } });
-    const page = await open(context, server.url, `store=memory&seed=7&fixed-frames=90&renderer=${renderer}`);
+    const context = await env.browser.newContext({ viewport: { width: desktop.width, height: desktop.height } });
+    const page = await open(context, env.server.url, `store=memory&seed=7&fixed-frames=90&renderer=${renderer}`);
     assert.equal(await page.evaluate(() => zarvelloPage.renderer), renderer);
     const shot = decodePng(await page.screenshot());
     // Glyph edges are rasterised by different engines; everything else must match.
@@ -82,8 +74,8 @@ for (const renderer of ['canvas2d', 'webgl2']) {
 }
 
 test('a new game is played through taps and its save is found after a reload', async () => {
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
-  const page = await open(context, server.url);
+  const context = await env.browser.newContext({ viewport: { width: 540, height: 960 } });
+  const page = await open(context, env.server.url);
   let s = await state(page);
   assert.equal(s.objects[CHOICE].active, true, 'a new game opens the choice');
   assert.equal(s.state.GameManager.openFloors, 0);
@@ -111,13 +103,13 @@ test('a new game is played through taps and its save is found after a reload', a
 });
 
 test('an unreadable save starts a new game and is kept; a reset keeps the old save', async () => {
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const context = await env.browser.newContext({ viewport: { width: 540, height: 960 } });
   const seed = await context.newPage();
-  await seed.goto(`${server.url}font-chars.txt`);  // the same origin, without the game
+  await seed.goto(`${env.server.url}font-chars.txt`);  // the same origin, without the game
   await seed.evaluate(() => { localStorage.clear(); localStorage.setItem('zarvello.save', '{"not":"a save"'); });
   await seed.close();
 
-  let page = await open(context, server.url);
+  let page = await open(context, env.server.url);
   let s = await state(page);
   assert.equal(s.objects[CHOICE].active, true, 'a new game');
   assert.equal(await page.evaluate(() => localStorage.getItem('zarvello.save.unreadable-1')), '{"not":"a save"');
@@ -131,11 +123,11 @@ test('an unreadable save starts a new game and is kept; a reset keeps the old sa
             'the new game saved');
   await page.close();  // the page going away saves once more (the time it was left)
   const peek = await context.newPage();
-  await peek.goto(`${server.url}font-chars.txt`);
+  await peek.goto(`${env.server.url}font-chars.txt`);
   const saved = await peek.evaluate(() => localStorage.getItem('zarvello.save'));
   await peek.close();
 
-  page = await open(context, server.url, 'reset');
+  page = await open(context, env.server.url, 'reset');
   s = await state(page);
   assert.equal(s.objects[CHOICE].active, true, 'a reset starts a new game');
   assert.equal(await page.evaluate(() => localStorage.getItem('zarvello.save.before-reset-1')), saved);
@@ -144,8 +136,8 @@ test('an unreadable save starts a new game and is kept; a reset keeps the old sa
 });
 
 test('sound starts with the first tap and the mixer feeds it', async () => {
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
-  const page = await open(context, server.url, 'store=memory');
+  const context = await env.browser.newContext({ viewport: { width: 540, height: 960 } });
+  const page = await open(context, env.server.url, 'store=memory');
   assert.notEqual(await page.evaluate(() => zarvelloPage.audioStarted), true, 'no sound before a tap');
   await tap(page, `${WELCOME}/Start`);
   await page.waitForFunction(() => zarvelloPage.audioStarted && zarvelloPage.audioPulls > 2, null, { timeout: 5000 });
@@ -155,10 +147,10 @@ test('sound starts with the first tap and the mixer feeds it', async () => {
 
 test('touches on a high-density phone screen land where the game draws its buttons', async () => {
   // A phone is narrower than the game: the canvas is letterboxed top and bottom.
-  const context = await browser.newContext({
+  const context = await env.browser.newContext({
     viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
   });
-  const page = await open(context, server.url, 'store=memory');
+  const page = await open(context, env.server.url, 'store=memory');
   const next = await centre(page, `${CHOICE}/Body/Next`);
   assert.ok(next.x < 390 && next.y > (844 - 390 * 960 / 540) / 2, 'inside the letterboxed canvas');
   assert.equal(await page.evaluate(() => document.getElementById('game').width), 390 * 3, 'drawn at device pixels');
@@ -176,8 +168,8 @@ test('touches on a high-density phone screen land where the game draws its butto
 test('a simulated video unlocks an offer only when watched to the end', async () => {
   // Each page asks once: after an early close the game drops further asks for a while.
   for (const watch of [false, true]) {
-    const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
-    const page = await open(context, server.url, 'store=memory&video-seconds=1.5');
+    const context = await env.browser.newContext({ viewport: { width: 540, height: 960 } });
+    const page = await open(context, env.server.url, 'store=memory&video-seconds=1.5');
     // Which offers are locked is random: take the first one that is.
     const first = await state(page);
     const n = [0, 1, 2, 3, 4].find((i) => first.objects[`${CHOICE}/Body/Slots/Slot${i}/Lock`]?.active);
@@ -208,8 +200,8 @@ test('a simulated video unlocks an offer only when watched to the end', async ()
 });
 
 test('a hidden page pauses the game and a visible one resumes it', async () => {
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
-  const page = await open(context, server.url, 'store=memory');
+  const context = await env.browser.newContext({ viewport: { width: 540, height: 960 } });
+  const page = await open(context, env.server.url, 'store=memory');
   const setHidden = (hidden) => page.evaluate((h) => {
     Object.defineProperty(document, 'hidden', { value: h, configurable: true });
     Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });

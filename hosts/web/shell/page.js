@@ -1,10 +1,9 @@
-// The page around the game: the canvas, input, sound, visibility, the video
-// overlay of the simulated SDK, and (with ?test) hooks for the page's tests.
-// The game itself is zarvello.js/.wasm, which calls back through Module.zv*.
+// The page around the game: loading, the canvas, input, sound, visibility, the video
+// overlay of the simulated SDK, the service worker, and (with ?test) hooks for the
+// page's tests. The game itself is zarvello.js/.wasm, which calls back through Module.zv*.
 'use strict';
 
 (function () {
-  const CANVAS_W = 540, CANVAS_H = 960;
   const query = new URLSearchParams(location.search);
   const canvas = document.getElementById('game');
   const args = [];
@@ -15,25 +14,97 @@
   if (query.has('video-seconds')) args.push('--video-seconds', query.get('video-seconds'));
   if (query.has('fixed-frames')) args.push('--fixed-frames', query.get('fixed-frames'));
 
-  const page = { frames: 0, firstFrameMs: null, log: [] };
+  // What the page's tests and measurements read. The start's milestones, in ms from
+  // navigation: compiledMs (the wasm), fontsMs, firstArtMs (the first pictures came;
+  // artLate when after the game had started), runtimeMs (before main), mainMs (after
+  // it), firstFrameMs.
+  const page = { frames: 0, firstFrameMs: null, log: [], canvasRect: null, clipsMade: 0 };
   window.zarvelloPage = page;
 
-  // The letterboxed canvas rect in CSS pixels, as the game's viewport computes it.
-  function canvasRect() {
-    const w = window.innerWidth, h = window.innerHeight;
-    const scale = Math.min(w / CANVAS_W, h / CANVAS_H);
-    return { x: (w - CANVAS_W * scale) / 2, y: (h - CANVAS_H * scale) / 2, w: CANVAS_W * scale, h: CANVAS_H * scale };
+  function message(text) {
+    const m = document.getElementById('message');
+    m.textContent = text;
+    m.hidden = false;
   }
 
+  // ---- loading: the wasm is fetched and compiled while the fonts load ----
+  // Straight from the response as it streams in; a server that sends the wrong type
+  // for .wasm costs the streaming, not the game.
+  const compiled = (WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetch('zarvello.wasm')) : Promise.reject())
+    .catch(() => fetch('zarvello.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)))
+    .then((m) => { page.compiledMs = performance.now(); return m; });
+  // The page's own font, cut to the game's characters; the game starts once both
+  // weights are there, so its first measurements are made with them.
+  const faces = [['normal', 'zarvello-sans-regular.woff2'], ['bold', 'zarvello-sans-bold.woff2']].map(
+    ([weight, file]) => new FontFace('Zarvello Sans', `url(${file})`, { weight }));
+  const fonts = Promise.all(faces.map((f) => f.load().then(() => document.fonts.add(f))))
+    .catch((e) => console.error('zarvello: the font did not load (' + e + '); text falls back to sans-serif'))
+    .then(() => { page.fontsMs = performance.now(); });
+
+  // The pictures the first screens show, baked at build time and gzipped: the game
+  // takes them instead of drawing them; the rest follow after the first frame. They
+  // are fetched and unzipped in a worker, since the page's thread is busy starting the
+  // game, and they never hold the game up: what has not come when the game draws a
+  // picture, it draws itself (an old browser, a slow network, a lost file).
+  const ART_WAIT_MS = Number(query.get('art-wait') || 150);
+  let runtimeUp = false, firstArt = null, firstArtCame;
+  const firstArtHere = new Promise((resolve) => { firstArtCame = resolve; });
+  function giveArt(bytes) {
+    const p = Module._zv_art_room(bytes.length);
+    if (!p) return;
+    Module.HEAPU8.set(bytes, p);
+    page.artPictures = Module._zv_art_take();
+  }
+  const art = (() => {
+    try {
+      return new Worker('art-worker.js');
+    } catch (e) {
+      console.warn('zarvello: no picture worker (' + e + '); the game draws its pictures itself');
+      return null;
+    }
+  })();
+  if (art) {
+    art.onmessage = (e) => {
+      const { file, bytes, error } = e.data;
+      if (file === 'art-first.bin') {
+        page.firstArtMs = performance.now();
+        firstArtCame();
+      }
+      if (error) {
+        console.warn(`zarvello: no ${file} (${error}); the game draws those pictures itself`);
+      } else if (!runtimeUp) {
+        firstArt = bytes;  // taken before main
+      } else {
+        giveArt(bytes);
+        if (file === 'art-first.bin') page.artLate = true;
+      }
+    };
+    art.postMessage('art-first.bin');
+  } else {
+    firstArtCame();
+  }
+
+  // ---- a new build: the service worker fetches it in the background and takes over
+  // at once. A page whose loading it interrupts may hold files of both builds, so it
+  // starts again; a running game has all it needs and plays on. ----
+  const sw = 'serviceWorker' in navigator ? navigator.serviceWorker : null;
+  let gameStarted = false;
+  if (sw && sw.controller) {
+    sw.addEventListener('controllerchange', () => { if (!gameStarted) location.reload(); });
+  }
+
+  // ---- the canvas covers the screen; the game's canvas sits inside the safe area ----
+  const safe = document.getElementById('safe');
   function resize() {
     const dpr = window.devicePixelRatio || 1;
     const w = window.innerWidth, h = window.innerHeight;
     canvas.width = Math.max(1, Math.round(w * dpr));
     canvas.height = Math.max(1, Math.round(h * dpr));
-    if (Module._zv_resize) Module._zv_resize(w, h, dpr);
-    const r = canvasRect();
-    const v = document.getElementById('video');
-    Object.assign(v.style, { left: r.x + 'px', top: r.y + 'px', width: r.w + 'px', height: r.h + 'px' });
+    const s = getComputedStyle(safe);
+    const inset = (v) => parseFloat(v) || 0;
+    if (Module._zv_resize) {
+      Module._zv_resize(w, h, dpr, inset(s.paddingTop), inset(s.paddingRight), inset(s.paddingBottom), inset(s.paddingLeft));
+    }
   }
 
   // ---- sound: browsers let it start only inside a tap ----
@@ -58,8 +129,87 @@
       for (let i = 0; i < n; ++i) { left[i] = heap[ptr + 2 * i]; right[i] = heap[ptr + 2 * i + 1]; }
     };
     node.connect(audio.destination);
+    Module._zv_audio_started();
     page.audioStarted = true;
   }
+
+  const withText = (text, call) => {
+    const len = Module.lengthBytesUTF8(text) + 1;
+    const p = Module._malloc(len);
+    Module.stringToUTF8(text, p, len);
+    try {
+      return call(p);
+    } finally {
+      Module._free(p);
+    }
+  };
+
+  // The sounds are made by the game's synthesiser in a worker, after the first frame:
+  // first those the game asked for (the music), then the rest, so no effect is made on
+  // the page's thread when it first plays. Without a worker they are made here, one a
+  // frame.
+  const synth = {
+    worker: null, failed: false, asked: new Set(), out: new Set(), queued: [], here: [],
+    need(name) {
+      if (this.asked.has(name)) return;  // each sound is made once
+      this.asked.add(name);
+      if (this.failed) {
+        this.here.push(name);
+      } else if (this.worker) {
+        this.out.add(name);
+        this.worker.postMessage({ name });
+      } else {
+        this.queued.push(name);
+      }
+    },
+    start() {
+      try {
+        this.worker = new Worker('synth-worker.js');
+      } catch (e) {
+        this.fail(String(e));
+        return;
+      }
+      this.worker.onmessage = (e) => this.take(e.data);
+      this.worker.onerror = (e) => { e.preventDefault(); this.fail(e.message); };
+      for (const name of this.queued) {
+        this.out.add(name);
+        this.worker.postMessage({ name });
+      }
+      this.queued = [];
+      this.worker.postMessage({ names: true });
+    },
+    take(m) {
+      if (m.names) {
+        m.names.forEach((n) => this.need(n));
+        return;
+      }
+      this.out.delete(m.name);
+      if (m.error) {
+        this.here.push(m.name);
+        return;
+      }
+      withText(m.name, (p) => {
+        const at = Module._zv_audio_buffer(p, m.samples.length, m.rate);
+        if (!at) return;
+        Module.HEAPF32.set(m.samples, at >> 2);
+        Module._zv_audio_written(p);
+        page.clipsMade++;
+      });
+    },
+    fail(why) {
+      console.warn('zarvello: no sound worker (' + why + '); the sounds are made on the page');
+      this.failed = true;
+      this.worker = null;
+      this.here.push(...this.queued, ...this.out);
+      this.queued = [];
+      this.out.clear();
+    },
+    // Once a frame: one sound made here, if any waits.
+    tick() {
+      const name = this.here.shift();
+      if (name) withText(name, (p) => Module._zv_audio_here(p));
+    },
+  };
 
   // ---- input ----
   let activePointer = null;
@@ -150,13 +300,31 @@
     video.tick(now);
     page.frames++;
     // The game drew in the frame callback that ran just before this one.
-    if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
-    if (Module._zv_quit && Module._zv_quit()) {
-      const m = document.getElementById('message');
-      m.textContent = 'Zarvello 已退出';
-      m.hidden = false;
+    if (page.firstFrameMs === null) {
+      page.firstFrameMs = performance.now();
+      if (page.music) {  // tests: what the first frame waited for, and what it cost
+        page.firstFrameMusic = page.music();
+        page.firstFrameStats = page.stats();
+      }
+      afterFirstFrame();
     }
+    synth.tick();
+    if (Module._zv_quit && Module._zv_quit()) message('Zarvello 已退出');
     requestAnimationFrame(frameHook);
+  }
+
+  // What can wait until the game is on screen.
+  function afterFirstFrame() {
+    document.getElementById('splash').hidden = true;
+    synth.start();
+    if (art) art.postMessage('art-rest.bin');
+    // The first visit installs the worker, which then fetches every file of the page
+    // for the next start. Later visits leave it to the browser, which looks for a new
+    // build at every start; registering again would fetch a waiting build once more.
+    if (sw) {
+      sw.getRegistration().then((reg) => reg || sw.register('sw.js'))
+        .catch((e) => console.warn('zarvello: no offline start (' + e + ')'));
+    }
   }
 
   // Canvas 2D by default: in headless Chromium (software drawing) it holds 60 frames
@@ -164,9 +332,7 @@
   const gl = window.ZarvelloGl(canvas, query.get('renderer') === 'webgl2' ? 'webgl2' : 'canvas2d');
   page.renderer = gl && gl.kind;
   if (!gl) {
-    const m = document.getElementById('message');
-    m.textContent = 'This browser cannot draw on a canvas: Zarvello cannot run here.';
-    m.hidden = false;
+    message('This browser cannot draw on a canvas: Zarvello cannot run here.');
     return;
   }
 
@@ -183,8 +349,35 @@
       if (page.log.length > 500) page.log.shift();
       (level >= 2 ? console.error : level === 1 ? console.warn : console.log)('[zarvello] ' + line);
     },
+    zvNeedSamples: (name) => synth.need(name),
+    // The game's canvas on the page: the video overlay's frame lies over it.
+    zvCanvasRect: (x, y, w, h) => {
+      page.canvasRect = { x, y, w, h };
+      Object.assign(video.el.querySelector('.frame').style, { left: x + 'px', top: y + 'px', width: w + 'px', height: h + 'px' });
+    },
+    // The module compiled above, instantiated once the fonts are there.
+    instantiateWasm: (imports, receive) => {
+      // Then the first pictures may hold the start for about what drawing them takes.
+      const artOrLater = () => Promise.race([firstArtHere, new Promise((r) => setTimeout(r, ART_WAIT_MS))]);
+      Promise.all([compiled, fonts]).then(([module]) => artOrLater().then(() => module)).then((module) => {
+        gameStarted = true;
+        return WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module));
+      }).catch((e) => {
+        console.error('zarvello: the game did not load: ' + e);
+        message('Zarvello could not load: ' + e);
+      });
+      return {};
+    },
+    // Before main: the first screens' pictures are there when it draws them.
+    onRuntimeInitialized: () => {
+      page.runtimeMs = performance.now();
+      runtimeUp = true;
+      if (firstArt) giveArt(firstArt);
+      firstArt = null;
+    },
     // After main: the game exists from then on.
     postRun: [() => {
+      page.mainMs = performance.now();
       resize();
       window.addEventListener('resize', resize);
       if (document.hidden) Module._zv_hidden(1);
@@ -192,34 +385,18 @@
       page.ready = true;
     }],
   };
-
-  // The page's own font, cut to the game's characters; the game starts once both
-  // weights are there, so its first measurements are made with them.
-  const faces = [['normal', 'zarvello-sans-regular.woff2'], ['bold', 'zarvello-sans-bold.woff2']].map(
-    ([weight, file]) => new FontFace('Zarvello Sans', `url(${file})`, { weight }));
-  Promise.all(faces.map((f) => f.load().then(() => document.fonts.add(f))))
-    .catch((e) => console.error('zarvello: the font did not load (' + e + '); text falls back to sans-serif'))
-    .then(() => {
-      const s = document.createElement('script');
-      s.src = 'zarvello.js';
-      document.body.appendChild(s);
-    });
+  const script = document.createElement('script');
+  script.src = 'zarvello.js';
+  document.body.appendChild(script);
 
   if (query.has('test')) {
     page.stats = () => JSON.parse(Module.UTF8ToString(Module._zv_test_stats()));
-    const withText = (text, call) => {
-      const len = Module.lengthBytesUTF8(text) + 1;
-      const p = Module._malloc(len);
-      Module.stringToUTF8(text, p, len);
-      try {
-        return call(p);
-      } finally {
-        Module._free(p);
-      }
-    };
     page.script = (text) => withText(text, (p) => Module._zv_test_script(p));
     // What the page's tests read: the game's state and where its objects are.
     page.state = () => JSON.parse(Module.UTF8ToString(Module._zv_test_state()));
     page.rects = (prefix) => withText(prefix, (p) => JSON.parse(Module.UTF8ToString(Module._zv_test_rects(p))));
+    page.music = () => JSON.parse(Module.UTF8ToString(Module._zv_test_music()));
+    page.art = () => JSON.parse(Module.UTF8ToString(Module._zv_test_art()));
+    page.steps = (n) => Module._zv_test_steps(n);
   }
 })();

@@ -17,6 +17,8 @@ TYPES = {
     ".woff": "font/woff",
     ".txt": "text/plain; charset=utf-8",
     ".png": "image/png",
+    ".webmanifest": "application/manifest+json",
+    ".bin": "application/octet-stream",
 }
 
 
