@@ -17,6 +17,13 @@ constexpr float kChartWidth = 420;
 constexpr float kChartHeight = 86;
 constexpr int kFloorRows = 10;
 
+// The texts of the pages' tabs, the floors' page and the achievements' entry.
+const char* const kMainTabText = "收入";
+const char* const kFloorsTabText = "楼层";
+const char* const kFloorsHeading = "各楼层开放时的游戏时间";
+const char* const kTimelineCaption = "开放的楼层";
+const char* const kAchievementsEntry = "成就";
+
 // A chart of `count` bars side by side, each filled from the bottom by its sample.
 void BuildChart(engine::GameObject* body, const std::string& name, const std::string& caption, float y, std::size_t count,
                 std::vector<engine::Ref<engine::Image>>& bars, engine::Ref<engine::Text>& top, float height = kChartHeight) {
@@ -43,7 +50,7 @@ void BuildChart(engine::GameObject* body, const std::string& name, const std::st
 void BuildFloorsPage(engine::GameObject* body, StatisticsPanel& view) {
     engine::GameObject* page = Node(body, "Floors", {0, 0}, {440, 700});
     view.floorsPage = page;
-    TextNode(page, "Heading", {0, 298}, {420, 30}, "各楼层开放时的游戏时间", 22, kDark);
+    TextNode(page, "Heading", {0, 298}, {420, 30}, kFloorsHeading, 22, kDark);
     for (int i = 0; i < 2 * kFloorRows; ++i) {
         const float x = i < kFloorRows ? -108 : 108;
         const float y = 260.f - 34.f * static_cast<float>(i % kFloorRows);
@@ -56,7 +63,7 @@ void BuildFloorsPage(engine::GameObject* body, StatisticsPanel& view) {
         view.floorTimes.emplace_back(at);
     }
     constexpr float kTimelineY = -182, kTimelineHeight = 130;
-    BuildChart(page, "Chart", "开放的楼层", kTimelineY, 60, view.floorBars, view.floorsTop, kTimelineHeight);
+    BuildChart(page, "Chart", kTimelineCaption, kTimelineY, 60, view.floorBars, view.floorsTop, kTimelineHeight);
     const float axis = kTimelineY - kTimelineHeight / 2 - 18;
     engine::Text* start = TextNode(page, "Start", {-160, axis}, {100, 28}, "0", 20, kDark);
     start->alignment = engine::TextAnchor::MiddleLeft;
@@ -69,8 +76,8 @@ void BuildFloorsPage(engine::GameObject* body, StatisticsPanel& view) {
 void BuildTabs(engine::GameObject* body, StatisticsPanel& view) {
     view.tabOn = Sprite("button_green");
     view.tabOff = Sprite("button_blue");
-    engine::Button* main = ButtonNode(body, "MainTab", {-90, 344}, {160, 44}, "button_green", "收入", 22);
-    engine::Button* floors = ButtonNode(body, "FloorsTab", {90, 344}, {160, 44}, "button_blue", "楼层", 22);
+    engine::Button* main = ButtonNode(body, "MainTab", {-90, 344}, {160, 44}, "button_green", kMainTabText, 22);
+    engine::Button* floors = ButtonNode(body, "FloorsTab", {90, 344}, {160, 44}, "button_blue", kFloorsTabText, 22);
     main->AddListener(Call(&view, [](StatisticsPanel& p) { p.ShowPage(false); }));
     floors->AddListener(Call(&view, [](StatisticsPanel& p) { p.ShowPage(true); }));
     view.mainTab = main;
@@ -154,7 +161,7 @@ void AddStatisticsEntry(Built& b) {
     });
     // The achievements beside them (their panel is built later).
     engine::Ref<engine::GameObject> canvas(b.canvas);
-    ButtonNode(settingsBody, "Achievements", {120, -144}, {140, 48}, "button_orange", "成就", 22)->AddListener([canvas, settings] {
+    ButtonNode(settingsBody, "Achievements", {120, -144}, {140, 48}, "button_orange", kAchievementsEntry, 22)->AddListener([canvas, settings] {
         engine::GameObject* list = canvas ? canvas->Find("PanelAchievements") : nullptr;
         if (!list) return;
         if (auto* p = settings.get()) p->SetActive(false);

@@ -98,7 +98,9 @@ TEST_P(OfflineReportAway, AmountIsTheOfferAndWhatItCountsGivesIt) {
     EXPECT_EQ(scene.Find("Canvas/PanelOfflineEarnings/Body/Report/Rate")->GetComponent<engine::Text>()->text, f.rate);
     EXPECT_EQ(scene.Find("Canvas/PanelOfflineEarnings/Body/Report/Affordable")->GetComponent<engine::Text>()->text,
               f.affordable);
-    if (c.floor >= 0) EXPECT_NE(f.affordable.find("第2层"), std::string::npos) << f.affordable;
+    if (c.floor >= 0) {
+        EXPECT_NE(f.affordable.find("第2层"), std::string::npos) << f.affordable;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Absences, OfflineReportAway, ::testing::ValuesIn(kCases), [](const auto& info) {

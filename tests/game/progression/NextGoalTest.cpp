@@ -111,8 +111,12 @@ TEST(NextGoal, TheNextFloorAtTheRateOrItsLevelOrTheUpgradeThatPaysBackFirst) {
         EXPECT_EQ(p.floor, r.floor) << r.what;
         EXPECT_EQ(p.levelNeeded, r.levelNeeded) << r.what;
         EXPECT_NEAR(p.seconds, r.seconds, 1e-6 * (1 + r.seconds)) << r.what;
-        if (!r.text.empty()) EXPECT_EQ(p.text, r.text) << r.what;
-        if (r.kind == Kind::None) EXPECT_EQ(p.text, "") << r.what;
+        if (!r.text.empty()) {
+            EXPECT_EQ(p.text, r.text) << r.what;
+        }
+        if (r.kind == Kind::None) {
+            EXPECT_EQ(p.text, "") << r.what;
+        }
     }
     // What the line says of each.
     EXPECT_EQ(NextGoal::Work(halfway, Player(5)).text, "下一层 45K · 约 13分钟");
