@@ -19,6 +19,9 @@ namespace scene {
 namespace {
 const engine::Color kDark{0.16f, 0.12f, 0.25f, 1};
 const engine::Color kGain{0.04f, 0.4f, 0.12f, 1};
+// The goal line's plate, as the booster dock's, and its text.
+const engine::Color kPlate{0.2f, 0.16f, 0.3f, 0.92f};
+const engine::Color kGoalText{1, 0.86f, 0.3f, 1};
 
 // Makes room in a panel's body: a band of `extra` opens at `split`; what lies below it
 // goes down by `down` on the canvas (the tutorial's hint under the buy button has to stay
@@ -66,16 +69,17 @@ void AddOfflineReport(UIGetBonusCoins* bonus) {
     report->affordableText = Line(block, "Affordable", -32, 20, kGain);
 }
 
-// Under the HUD, between the booster bar and the floors' signs; it takes the taps of what
-// it covers, as the HUD does.
+// The HUD's last line, under the booster dock, on a plate like the dock's: the tower's
+// view starts below it.
 void BuildNextGoal(Built& b) {
-    engine::GameObject* root = Node(b.canvas, "NextGoal", {-20, kCanvasHeight / 2 - 110}, {300, 32});
-    // Right after the HUD: every panel is drawn over it.
-    root->SetSiblingIndex(b.canvas->Find("Hud")->GetSiblingIndex() + 1);
+    engine::GameObject* root = Node(b.canvas, "NextGoal", {0, kGoalY}, {kCanvasWidth - 8, kGoalHeight - 2});
+    // Right after the dock: every panel is drawn over it.
+    if (engine::GameObject* dock = b.canvas->Find("BoosterBar")) root->SetSiblingIndex(dock->GetSiblingIndex() + 1);
+    AddImage(root, "", kPlate);
     auto* goal = root->AddComponent<NextGoal>();
-    engine::GameObject* body = Node(root, "Body", {0, 0}, {300, 32});
-    AddImage(body, "", {0.12f, 0.09f, 0.2f, 0.8f});
-    goal->label = TextNode(body, "Text", {0, 0}, {290, 30}, "", 20);
+    engine::GameObject* body = Node(root, "Body", {0, 0}, {kCanvasWidth - 24, kGoalHeight - 4});
+    goal->label = TextNode(body, "Text", {0, 0}, {kCanvasWidth - 40, kGoalHeight - 8}, "", 20, kGoalText);
+    goal->label->bold = true;
     goal->body = body;
     goal->yieldTo = b.canvas->Find("SaveFailed");
     body->SetActive(false);

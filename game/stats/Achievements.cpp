@@ -8,6 +8,7 @@
 #include "engine/Store.h"
 #include "game/core/GameManager.h"
 #include "game/core/NumberSystem.h"
+#include "game/persistence/StoreKeys.h"
 #include "game/progression/Lvl.h"
 #include "game/stats/AchievementToast.h"
 #include "game/stats/Statistics.h"
@@ -16,9 +17,6 @@
 namespace {
 
 using M = AchievementMetric;
-
-// The store key: "id:play seconds," per achievement earned, in the order earned.
-const char* const kKey = "Achievements";
 
 // Every achievement's texts are here. In a goal, "{}" stands for the target as the game
 // writes it.
@@ -181,12 +179,12 @@ void Achievements::WriteInto(engine::Store& store) {
     if (!self) return;
     std::string text;
     for (const auto& [id, at] : self->earned) text += id + ":" + engine::FormatGeneral(at) + ",";
-    store.SetString(kKey, text);
+    store.SetString(storekeys::kAchievements, text);
 }
 
 void Achievements::ReadFrom(const engine::Store& store) {
     earned.clear();
-    const std::string text = store.GetString(kKey);
+    const std::string text = store.GetString(storekeys::kAchievements);
     std::size_t from = 0;
     while (from < text.size()) {
         std::size_t to = text.find(',', from);

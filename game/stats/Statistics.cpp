@@ -10,28 +10,11 @@
 #include "game/core/DurationText.h"
 #include "game/core/GameManager.h"
 #include "game/core/NumberSystem.h"
+#include "game/persistence/StoreKeys.h"
 
 namespace {
 
-// The store keys; a save without them (an older one) starts every count at zero.
-const char* const kPlayTime = "StatsPlayTime";
-const char* const kCoins = "StatsCoinsEarned";
-const char* const kDeliveries = "StatsDeliveries";
-const char* const kBoxes = "StatsBoxes";
-const char* const kVideos = "StatsVideos";
-const char* const kBest = "StatsBestIncome";
-const char* const kHour = "StatsHour";
-const char* const kDay = "StatsDay";
-const char* const kDeliveryCoins = "StatsDeliveryCoins";
-const char* const kLevelsBought = "StatsLevelsBought";
-const char* const kBoosts = "StatsBoosts";
-const char* const kDrones = "StatsDrones";
-const char* const kWings = "StatsWingedBoxes";
-const char* const kPlayDays = "StatsPlayDays";
-const char* const kLastPlayDay = "StatsLastPlayDay";
-const char* const kFloorTimes = "StatsFloorTimes";
-const char* const kHourPaid = "StatsHourPaid";
-const char* const kDayPaid = "StatsDayPaid";
+using namespace storekeys;
 
 // Marks kept: one more than the samples, so the oldest is a whole hour or day back.
 constexpr std::size_t kHourMarks = Statistics::kHourSamples + 1;
@@ -164,28 +147,28 @@ void Statistics::FloorOpened(int openFloors) {
 void Statistics::WriteInto(engine::Store& store) {
     Statistics* s = S.get();
     if (!s) return;
-    store.SetString(kPlayTime, engine::FormatGeneral(s->playSeconds));
-    store.SetString(kCoins, engine::FormatGeneral(s->coinsEarned));
-    store.SetString(kDeliveries, std::to_string(s->deliveries));
-    store.SetString(kBoxes, std::to_string(s->boxesMade));
-    store.SetString(kVideos, std::to_string(s->videosWatched));
-    store.SetString(kBest, engine::FormatGeneral(s->bestIncome));
-    store.SetString(kHour, Samples(s->hour));
-    store.SetString(kDay, Samples(s->day));
-    store.SetString(kDeliveryCoins, engine::FormatGeneral(s->deliveryCoins));
-    store.SetString(kLevelsBought, std::to_string(s->levelsBought));
+    store.SetString(kStatsPlayTime, engine::FormatGeneral(s->playSeconds));
+    store.SetString(kStatsCoinsEarned, engine::FormatGeneral(s->coinsEarned));
+    store.SetString(kStatsDeliveries, std::to_string(s->deliveries));
+    store.SetString(kStatsBoxes, std::to_string(s->boxesMade));
+    store.SetString(kStatsVideos, std::to_string(s->videosWatched));
+    store.SetString(kStatsBestIncome, engine::FormatGeneral(s->bestIncome));
+    store.SetString(kStatsHour, Samples(s->hour));
+    store.SetString(kStatsDay, Samples(s->day));
+    store.SetString(kStatsDeliveryCoins, engine::FormatGeneral(s->deliveryCoins));
+    store.SetString(kStatsLevelsBought, std::to_string(s->levelsBought));
     std::string boosts;
     for (std::int64_t n : s->boosts) boosts += (boosts.empty() ? "" : ",") + std::to_string(n);
-    store.SetString(kBoosts, boosts);
-    store.SetString(kDrones, std::to_string(s->dronesCaught));
-    store.SetString(kWings, std::to_string(s->wingedBoxes));
-    store.SetString(kPlayDays, std::to_string(s->playDays));
-    store.SetString(kLastPlayDay, std::to_string(s->lastPlayDay));
+    store.SetString(kStatsBoosts, boosts);
+    store.SetString(kStatsDrones, std::to_string(s->dronesCaught));
+    store.SetString(kStatsWingedBoxes, std::to_string(s->wingedBoxes));
+    store.SetString(kStatsPlayDays, std::to_string(s->playDays));
+    store.SetString(kStatsLastPlayDay, std::to_string(s->lastPlayDay));
     std::string floors;
     for (double at : s->floorOpenedAt) floors += (floors.empty() ? "" : ",") + engine::FormatGeneral(at);
-    store.SetString(kFloorTimes, floors);
-    store.SetString(kHourPaid, Marks(s->hourPaid));
-    store.SetString(kDayPaid, Marks(s->dayPaid));
+    store.SetString(kStatsFloorTimes, floors);
+    store.SetString(kStatsHourPaid, Marks(s->hourPaid));
+    store.SetString(kStatsDayPaid, Marks(s->dayPaid));
 }
 
 void Statistics::Awake() {
@@ -198,35 +181,35 @@ void Statistics::OnDestroy() {
 }
 
 void Statistics::ReadFrom(const engine::Store& store) {
-    playSeconds = ReadAmount(store, kPlayTime);
-    coinsEarned = ReadAmount(store, kCoins);
-    deliveries = ReadCount(store, kDeliveries);
-    boxesMade = ReadCount(store, kBoxes);
-    videosWatched = ReadCount(store, kVideos);
-    bestIncome = ReadAmount(store, kBest);
-    hour = ReadSamples(store, kHour, kHourSamples);
-    day = ReadSamples(store, kDay, kDaySamples);
-    deliveryCoins = ReadAmount(store, kDeliveryCoins);
-    levelsBought = ReadCount(store, kLevelsBought);
+    playSeconds = ReadAmount(store, kStatsPlayTime);
+    coinsEarned = ReadAmount(store, kStatsCoinsEarned);
+    deliveries = ReadCount(store, kStatsDeliveries);
+    boxesMade = ReadCount(store, kStatsBoxes);
+    videosWatched = ReadCount(store, kStatsVideos);
+    bestIncome = ReadAmount(store, kStatsBestIncome);
+    hour = ReadSamples(store, kStatsHour, kHourSamples);
+    day = ReadSamples(store, kStatsDay, kDaySamples);
+    deliveryCoins = ReadAmount(store, kStatsDeliveryCoins);
+    levelsBought = ReadCount(store, kStatsLevelsBought);
     boosts.fill(0);
     std::size_t kind = 0;
-    ForEachPiece(store.GetString(kBoosts), [&](const std::string& piece) {
+    ForEachPiece(store.GetString(kStatsBoosts), [&](const std::string& piece) {
         std::int64_t n = 0;
         if (kind < boosts.size() && engine::TryParseInt64(piece, n) && n >= 0) boosts[kind] = n;
         ++kind;
     });
-    dronesCaught = ReadCount(store, kDrones);
-    wingedBoxes = ReadCount(store, kWings);
-    playDays = ReadCount(store, kPlayDays);
-    lastPlayDay = store.HasKey(kLastPlayDay) ? ReadCount(store, kLastPlayDay) : -1;
+    dronesCaught = ReadCount(store, kStatsDrones);
+    wingedBoxes = ReadCount(store, kStatsWingedBoxes);
+    playDays = ReadCount(store, kStatsPlayDays);
+    lastPlayDay = store.HasKey(kStatsLastPlayDay) ? ReadCount(store, kStatsLastPlayDay) : -1;
     floorOpenedAt.clear();
-    ForEachPiece(store.GetString(kFloorTimes), [this](const std::string& piece) {
+    ForEachPiece(store.GetString(kStatsFloorTimes), [this](const std::string& piece) {
         double at = -1;
         if (!engine::TryParseDouble(piece, at) || !std::isfinite(at) || at < 0) at = -1;
         floorOpenedAt.push_back(at);
     });
-    hourPaid = ReadMarks(store, kHourPaid, kHourMarks);
-    dayPaid = ReadMarks(store, kDayPaid, kDayMarks);
+    hourPaid = ReadMarks(store, kStatsHourPaid, kHourMarks);
+    dayPaid = ReadMarks(store, kStatsDayPaid, kDayMarks);
     // A save without marks (or whose marks are ahead of its totals) measures from now.
     for (auto* marks : {&hourPaid, &dayPaid})
         if (marks->empty() || marks->back().at > playSeconds || marks->back().paid > deliveryCoins) *marks = {{playSeconds, deliveryCoins}};

@@ -104,7 +104,9 @@ TEST(Achievements, FortyOrMoreEachWithItsOwnIdAndGoalAndEveryKindOfProgress) {
         EXPECT_NE(Achievements::Goal(a).find(target), std::string::npos) << a.id << ": " << Achievements::Goal(a);
         EXPECT_EQ(Achievements::Goal(a).find("{}"), std::string::npos) << a.id;
         // Within a kind, each asks more than the one before it.
-        if (last.count(a.metric)) EXPECT_GT(a.target, last[a.metric]) << a.id;
+        if (last.count(a.metric)) {
+            EXPECT_GT(a.target, last[a.metric]) << a.id;
+        }
         last[a.metric] = a.target;
         EXPECT_GT(a.target, 0) << a.id;
     }
