@@ -18,6 +18,7 @@
 #include "game/upgrades/UIUpdateBehavior.h"
 #include "game/upgrades/UpdateData.h"
 #include "game/persistence/SaveTransfer.h"
+#include "game/stats/Achievements.h"
 #include "game/stats/Statistics.h"
 #include "scene/BoosterScene.h"
 #include "scene/Build.h"
@@ -77,6 +78,8 @@ void BuildGameScene(engine::Runtime& rt) {
     // Above every panel: a panel opened during a flight must not hide it.
     BuildPickups(b);
     BuildSaveFailureNotice(b);
+    BuildAchievements(b);
+    BuildForecasts(b);
     BuildTemplates(b);
     WireUpgrades(b);
     WireFloors(b);
@@ -181,6 +184,8 @@ nlohmann::json DumpGameState() {
                                      {"currentCostUpdate", ub->currentCostUpdate}, {"tag", ub->panelUpdate ? ub->panelUpdate->tag : ""}};
     }
     if (Statistics* s = Statistics::S.get()) state["Statistics"] = s->ToJson();
+    if (Achievements* a = Achievements::A.get()) state["Achievements"] = a->ToJson();
+    DumpForecasts(state);
     state["clipboard"] = SaveTransfer::Clipboard();
     if (Tutorial* t = Tutorial::T.get())
         state["Tutorial"] = {{"currentStep", static_cast<int>(t->currentStep)}, {"finished", t->finished},

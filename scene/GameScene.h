@@ -11,6 +11,9 @@ namespace scene {
 // components, scene values, references and art. The host boots the runtime afterwards.
 void BuildGameScene(engine::Runtime& rt);
 
+// Before the boot: no achievement is earned or shown in this runtime.
+void SwitchOffAchievements(engine::Runtime& rt);
+
 // The shared game state for the headless runner's dump (coins, level, tracks, ...).
 nlohmann::json DumpGameState();
 

@@ -44,12 +44,15 @@ inline constexpr float kGroundHeight = 260;
 // canvas. The tower's view starts below it, so nothing of the tower is ever under it.
 inline constexpr float kHudBarHeight = 88;
 inline constexpr float kDockHeight = 80;
-inline constexpr float kHudHeight = kHudBarHeight + kDockHeight + 2;
+// The next goal's line under the dock (scene/Forecasts.cpp).
+inline constexpr float kGoalHeight = 36;
+inline constexpr float kHudHeight = kHudBarHeight + kDockHeight + kGoalHeight + 2;
 inline constexpr float kCanvasTop = 480;
 inline constexpr float kViewTop = kCanvasTop - kHudHeight;
 inline constexpr float kViewHeight = kViewTop + kCanvasTop;
 inline constexpr float kHudBarY = kCanvasTop - kHudBarHeight / 2;
 inline constexpr float kDockY = kCanvasTop - kHudBarHeight - kDockHeight / 2;
+inline constexpr float kGoalY = kCanvasTop - kHudBarHeight - kDockHeight - kGoalHeight / 2;
 
 // What the builders hand to each other for the wiring.
 struct Built {
@@ -134,5 +137,11 @@ void BuildStatisticsPanel(Built& b);
 // Its entry on the settings panel, once that is built.
 void AddStatisticsEntry(Built& b);
 void BuildEffects(Built& b);
+// The achievements with their toast and panel (scene/Achievements.cpp).
+void BuildAchievements(Built& b);
+// The upgrade panels' forecast, the offline panel's report and the next goal under the
+// HUD (scene/Forecasts.cpp), once those and the save's failure notice are built.
+void BuildForecasts(Built& b);
+void DumpForecasts(nlohmann::json& state);
 
 }  // namespace scene

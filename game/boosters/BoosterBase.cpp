@@ -7,6 +7,7 @@
 #include "game/boosters/Timer.h"
 #include "game/boosters/UIBoosterInfoPanel.h"
 #include "game/core/GameManager.h"
+#include "game/stats/Statistics.h"
 
 namespace Boosters {
 
@@ -48,6 +49,7 @@ void BoosterProductionSpeed::OnActivateEffect() {
     engine::Time::SetTimeScale(kTimeScale);
     SetMusicPitch(kMusicPitch);
     ShowAndPlay(fireworks);
+    Statistics::Boosted(Statistics::Boost::Production);
 }
 
 void BoosterProductionSpeed::OnEffectEnded() {
@@ -69,6 +71,7 @@ void BoosterProfitValue::OnActivateEffect() {
     BoosterBase::OnActivateEffect();
     ShowAndPlay(fireworks);
     GameManager::GM->profitBoost = kProfitBoost;
+    Statistics::Boosted(Statistics::Boost::Profit);
 }
 
 void BoosterProfitValue::OnEffectEnded() {
@@ -81,6 +84,7 @@ void BoosterTruckSpeed::OnActivateEffect() {
     ShowAndPlay(fireworks);
     GameManager::GM->speedBoost = kSpeedBoost;
     SetWheels(true);
+    Statistics::Boosted(Statistics::Boost::Truck);
 }
 
 void BoosterTruckSpeed::OnEffectEnded() {

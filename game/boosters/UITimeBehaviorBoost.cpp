@@ -7,6 +7,7 @@
 #include "game/boosters/BoosterBase.h"
 #include "game/core/GameManager.h"
 #include "game/persistence/SaveManager.h"
+#include "game/stats/Statistics.h"
 
 namespace Boosters {
 
@@ -71,6 +72,7 @@ void UITimeBehaviorBoost::UpSpeedBoost() {
     } else {
         closedSeconds = SaturatingSubtract(closedSeconds, -static_cast<std::int64_t>(addedSeconds));
     }
+    Statistics::Boosted(Statistics::Boost::Time);
     CheckStatusButton();
 }
 

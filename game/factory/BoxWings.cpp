@@ -7,6 +7,7 @@
 #include "game/factory/MoveBoxWings.h"
 #include "game/factory/MoveToCoinsTopPanel.h"
 #include "game/persistence/StoreKeys.h"
+#include "game/stats/Statistics.h"
 
 void BoxWings::Start() {
     engine::GameObject* box = objectBoxWings.get();
@@ -39,6 +40,7 @@ void BoxWings::PressedBox() {
         ads->RequestRewardVideoAd([self] {
             GameManager& gm = *GameManager::GM;
             gm.rewardPanel->OpenRewardPanel(gm.offlineEarningsOneSecond * kIncomeSeconds);
+            Statistics::WingedBoxCaught();
             if (auto* spawner = self.get(); spawner && spawner->objectBoxWings) spawner->objectBoxWings->SetActive(false);
         });
 }

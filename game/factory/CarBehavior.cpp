@@ -86,6 +86,7 @@ void CarBehavior::Unload() {
     gm.offlineEarningsOneSecond = held(sum / (deliveryTime / speed));
     Statistics::Delivered(gm.offlineEarningsOneSecond);
     const double payout = held(sum * gm.profitBoost);
+    Statistics::Paid(payout);
     gm.storageBoxesProfits.clear();
     gm.amountBoxesStore = 0;
     Lvl::LV->IncreaseExpLvl(payout);

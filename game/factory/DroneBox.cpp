@@ -4,6 +4,7 @@
 #include "game/core/GameManager.h"
 #include "game/factory/MoveDroneBox.h"
 #include "game/factory/MoveToCoinsTopPanel.h"
+#include "game/stats/Statistics.h"
 
 void DroneBox::Start() {
     engine::GameObject* drone = objectDroneBox.get();
@@ -29,5 +30,6 @@ void DroneBox::Update() {
 void DroneBox::PressedBox() {
     GameManager& gm = *GameManager::GM;
     gm.rewardPanel->OpenRewardPanel(gm.offlineEarningsOneSecond * kIncomeSeconds);
+    Statistics::DroneCaught();
     if (auto* drone = objectDroneBox.get()) drone->SetActive(false);
 }

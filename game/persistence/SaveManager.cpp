@@ -24,6 +24,7 @@
 #include "game/shell/SoundManager.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/upgrades/UpdateData.h"
+#include "game/stats/Achievements.h"
 #include "game/stats/Statistics.h"
 
 namespace {
@@ -127,6 +128,7 @@ void SaveManager::Save() {
 
     // The statistics belong to this save: same transaction, own keys.
     Statistics::WriteInto(store);
+    Achievements::WriteInto(store);
 
     // Inside SaveTogether, the caller's commit decides.
     if (!transaction) return;
@@ -414,14 +416,23 @@ void SaveManager::OnApplicationPause(bool paused) {
         gm->panelOfflineEarnings->SetActive(true);
 }
 
+float SaveManager::OfflineSeconds(std::int64_t ticks) {
+    // At least one second, at most a day.
+    const float seconds = static_cast<float>(static_cast<double>(ticks) / engine::DateTime::TicksPerSecond);
+    return std::clamp(seconds, 1.f, 86400.f);
+}
+
+double SaveManager::OfflineOffer(std::int64_t ticks, double incomePerSecond) {
+    const float seconds = OfflineSeconds(ticks);
+    const double amount = incomePerSecond * seconds / 10;
+    // A product that only overflows on the way is taken the other way round.
+    if (std::isinf(amount)) return incomePerSecond * (static_cast<double>(seconds) / 10);
+    return amount;
+}
+
 void SaveManager::SetupOfflineEarnings() {
     GameManager& gm = *GameManager::GM;
-    // At least one second, at most a day.
-    float seconds = static_cast<float>(static_cast<double>(timeDifference) / engine::DateTime::TicksPerSecond);
-    seconds = std::clamp(seconds, 1.f, 86400.f);
-    double amount = gm.offlineEarningsOneSecond * seconds / 10;
-    // A product that only overflows on the way is taken the other way round.
-    if (std::isinf(amount)) amount = gm.offlineEarningsOneSecond * (static_cast<double>(seconds) / 10);
+    double amount = OfflineOffer(timeDifference, gm.offlineEarningsOneSecond);
     UIGetBonusCoins& panel = *gm.panelOfflineEarnings->GetComponent<UIGetBonusCoins>();
     // An offer still open on the panel is the player's: the new absence adds to it.
     if (gm.panelOfflineEarnings->activeSelf()) amount += panel.freeCoins;

@@ -46,6 +46,10 @@ public:
     engine::Routine Wait();
     // The offline-earnings panel's offer for timeDifference.
     void SetupOfflineEarnings();
+    // The plain offer for an absence of `ticks` at an income of `incomePerSecond`, and the
+    // seconds it counts (at least one, at most a day).
+    static double OfflineOffer(std::int64_t ticks, double incomePerSecond);
+    static float OfflineSeconds(std::int64_t ticks);
     // Absences shorter than this offer nothing.
     static constexpr std::int64_t kMinAbsenceTicks = 180 * engine::DateTime::TicksPerSecond;
 

@@ -38,6 +38,22 @@ inline constexpr const char* kStatsVideos = "StatsVideos";
 inline constexpr const char* kStatsBestIncome = "StatsBestIncome";
 inline constexpr const char* kStatsHour = "StatsHour";
 inline constexpr const char* kStatsDay = "StatsDay";
+// What the trucks paid (with the marks for the last hour's and day's coins per hour), the
+// levels bought, the boosters by kind ("production,profit,truck,time"), the drone, the
+// winged box, the days played and when each floor opened.
+inline constexpr const char* kStatsDeliveryCoins = "StatsDeliveryCoins";
+inline constexpr const char* kStatsLevelsBought = "StatsLevelsBought";
+inline constexpr const char* kStatsBoosts = "StatsBoosts";
+inline constexpr const char* kStatsDrones = "StatsDrones";
+inline constexpr const char* kStatsWingedBoxes = "StatsWingedBoxes";
+inline constexpr const char* kStatsPlayDays = "StatsPlayDays";
+inline constexpr const char* kStatsLastPlayDay = "StatsLastPlayDay";
+inline constexpr const char* kStatsFloorTimes = "StatsFloorTimes";
+inline constexpr const char* kStatsHourPaid = "StatsHourPaid";
+inline constexpr const char* kStatsDayPaid = "StatsDayPaid";
+// The achievements earned, "id:playSeconds," in the order earned (ids unknown to this
+// build are kept).
+inline constexpr const char* kAchievements = "Achievements";
 
 // The reminders the game scheduled, kept by hosts without a system scheduler (JSON).
 inline constexpr const char* kNotifications = "Notifications";

@@ -16,6 +16,7 @@
 #include "game/persistence/StoreKeys.h"
 #include "game/progression/UISetFloors.h"
 #include "game/shell/RateMe.h"
+#include "game/stats/Statistics.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/upgrades/UpdateData.h"
 
@@ -228,6 +229,7 @@ void UIChooseProduct::ResolveChoice() {
     spriteWall = nullptr;
     selectedProductsUI.clear();
     GameManager::GM->openFloors += 1;
+    Statistics::FloorOpened(GameManager::GM->openFloors);
     if (!Tutorial::T->finished) Tutorial::T->CheckFinishStep();
     // The same save that counts the floor as open forgets that it was pending.
     SaveManager::SM->pendingFloor = -1;

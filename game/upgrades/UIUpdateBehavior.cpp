@@ -13,6 +13,7 @@
 #include "game/factory/GameAnims.h"
 #include "game/persistence/StoreKeys.h"
 #include "game/progression/Lvl.h"
+#include "game/stats/Statistics.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/upgrades/AnimationHud.h"
 
@@ -144,6 +145,7 @@ void UIUpdateBehavior::ChangeUpdate() {
 
     for (int r = 0; r < static_cast<int>(updateData->data.size()); ++r) oldData[At(r)] = updateData->GetData(r, 0);
     updateData->currentUpdate += multiplier;
+    Statistics::LevelsBought(multiplier);
     updateData->glow->gameObject()->GetChild(1)->GetComponent<engine::Text>()->text =
         "等级 " + std::to_string(updateData->currentUpdate + 1);
     Income::I->ChangeCoins(-currentCostUpdate);

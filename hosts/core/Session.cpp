@@ -202,6 +202,7 @@ void Session::Start() {
     started_ = true;
     runtime_->MakeCurrent();
     scene::BuildGameScene(*runtime_);
+    if (!options_.achievements) scene::SwitchOffAchievements(*runtime_);
     runtime_->Boot();
     notifications_->Flush();
     if (damaged_) {

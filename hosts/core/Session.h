@@ -43,6 +43,8 @@ struct SessionOptions {
     bool reset = false;
     // A store the host opened itself (the page's localStorage); used instead of `store`.
     std::shared_ptr<engine::Store> storeInstance = nullptr;
+    // Off: no achievement is earned or shown, which shows that they change nothing else.
+    bool achievements = true;
 };
 
 // A save another running program holds (its one writer): nothing was changed.

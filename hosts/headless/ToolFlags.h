@@ -24,6 +24,7 @@ struct ToolFlags {
     bool exportSave = false;
     std::string importSave;
     bool progress = true;
+    bool achievements = true;
     bool Wanted() const { return !bot.empty() || exportSave || !importSave.empty(); }
 };
 
@@ -57,6 +58,8 @@ inline void AddToolFlags(CLI::App& app, ToolFlags& t) {
     app.add_option("--csv", t.csv, "The bot's state once a game minute, as CSV (one strategy)");
     app.add_option("--report", t.report, "Folder for the balance report: CSV per strategy, charts (PNG, SVG) and index.html");
     app.add_flag("!--no-progress", t.progress, "No progress bar, even on a terminal");
+    app.add_flag("!--no-achievements", t.achievements,
+                 "Play with no achievement earned or shown (the economy is the same either way)");
     app.add_flag("--export", t.exportSave, "Print the save as one line of text");
     app.add_option("--import", t.importSave,
                    "Replace the save by a line of text (given, or in a file); the old save is kept as a backup");

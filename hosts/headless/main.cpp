@@ -65,7 +65,9 @@ int main(int argc, char** argv) {
     }
 
     try {
-        host::Session session({store, seed, sdkAuto, false, reset});
+        host::SessionOptions options{store, seed, sdkAuto, false, reset};
+        options.achievements = tools.achievements;
+        host::Session session(options);
         session.verbose = verbose;
         for (const std::string& notice : session.TakeNotices()) std::fprintf(stderr, "zarvello-sim: %s\n", notice.c_str());
         int code = 0;

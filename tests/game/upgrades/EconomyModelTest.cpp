@@ -16,13 +16,16 @@
 #include "engine/Runtime.h"
 #include "engine/Store.h"
 #include "engine/UI.h"
+#include "game/core/DurationText.h"
 #include "game/core/GameManager.h"
+#include "game/core/NumberSystem.h"
 #include "game/factory/BoxBehavior.h"
 #include "game/factory/CarArrivalTime.h"
 #include "game/persistence/SaveManager.h"
 #include "game/stats/Statistics.h"
 #include "game/upgrades/EconomyModel.h"
 #include "game/upgrades/UpdateData.h"
+#include "game/upgrades/UpgradeForecast.h"
 #include "hosts/core/Session.h"
 #include "tests/support/SavedGame.h"
 #include "tests/support/SlowBuild.h"
@@ -362,6 +365,50 @@ TEST(EconomyModel, PricesAndWhatAPurchaseChanges) {
     EXPECT_FALSE(bought.lines[1].started);
     EXPECT_EQ(bought.lines[1].timer, 1.5);
     EXPECT_EQ(bought.OpenFloors(), 2);
+}
+
+// The panel's three lines for each kind of figure: a gain with its payback, nothing
+// brought, affordable now, later at the present rate, and never while nothing earns.
+TEST(EconomyModel, TheUpgradePanelsLinesSayWhatTheFiguresAre) {
+    Economy::State rich = HandMade();
+    rich.coins = 1e6;
+    Economy::State poor = HandMade();
+    poor.coins = 0;
+    // Nothing earns: the only floor is open but its line never made a box, and its
+    // product's percent takes every coin away.
+    Economy::State idle = poor;
+    idle.lines[0].started = false;
+    idle.lines[0].productPercent = -100;
+    const double boxEvery = 30 * kFrame;  // a box's 1.5 s at 20 frames a second
+    const double rate = 50 * 3600 / boxEvery;
+    struct Row {
+        const char* what;
+        const Economy::State& s;
+        Economy::Purchase p;
+        bool purchase, nothing;
+        std::string gain, payback, afford;
+    };
+    const double gain = 6 * 3600 / boxEvery;
+    const std::vector<Row> rows = {
+        {"a level, affordable", rich, Economy::Purchase::Level(0), true, false,
+         "收入 +" + NumberSystem::Output(gain) + "/小时", "回本 " + DurationText::About(50 / 6.0 * boxEvery), "现在就买得起"},
+        {"a level, later", poor, Economy::Purchase::Level(0), true, false, "收入 +" + NumberSystem::Output(gain) + "/小时",
+         "回本 " + DurationText::About(50 / 6.0 * boxEvery), "买得起还要 " + DurationText::About(50 * 3600 / rate)},
+        {"the delivery", rich, Economy::Purchase::Delivery(10), true, true, "收入不变：箱子总会被运走", "不会回本",
+         "现在就买得起"},
+        {"the delivery, nothing earns", idle, Economy::Purchase::Delivery(), true, true, "收入不变：箱子总会被运走",
+         "不会回本", "还没有收入"},
+        {"a floor not open", rich, Economy::Purchase::Level(1), false, false, "", "", ""},
+    };
+    for (const Row& r : rows) {
+        const UpgradeForecast::Figures f = UpgradeForecast::Work(r.s, r.p);
+        EXPECT_EQ(f.purchase, r.purchase) << r.what;
+        EXPECT_EQ(f.bringsNothing, r.nothing) << r.what;
+        EXPECT_EQ(f.gain, r.gain) << r.what;
+        EXPECT_EQ(f.payback, r.payback) << r.what;
+        EXPECT_EQ(f.afford, r.afford) << r.what;
+    }
+    EXPECT_EQ(Economy::CoinsPerHour(idle), 0);
 }
 
 TEST(EconomyModel, PredictWorkedOutByHand) {
