@@ -82,7 +82,9 @@ BotRun PlayOne(const ToolFlags& t, const std::string& name, const std::string& s
     o.videoSeconds = t.videoSeconds;
     if (!t.sessions.empty()) ParseBotSessions(t.sessions, o.sessions);
     // A bot never plays the player's own save unless told to.
-    Session session({storeGiven ? store : "memory", seed, sdkAuto, false, false});
+    SessionOptions options{storeGiven ? store : "memory", seed, sdkAuto, false, false};
+    options.achievements = t.achievements;
+    Session session(options);
     for (const std::string& notice : session.TakeNotices()) std::fprintf(stderr, "zarvello-sim: %s\n", notice.c_str());
     std::ostringstream csv;
     Bot bot(session, o);
