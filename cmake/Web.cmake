@@ -21,6 +21,10 @@ else()
   set(zv_exceptions -fexceptions)
 endif()
 add_compile_options(${zv_exceptions})
+# This emscripten's libc++ has only <experimental/coroutine> (engine/Coro.h takes it),
+# which its clang 14 reports as deprecated at every coroutine: nothing in our code to
+# change until the toolchain brings <coroutine>.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(${zv_exceptions} -sALLOW_MEMORY_GROWTH=1)
 
 set(ZV_HOST_INCLUDE /usr/include CACHE PATH "Where nlohmann/, CLI/ and the GoogleTest sources are found")

@@ -34,11 +34,6 @@ void Animator::ResetTrigger(const std::string& trigger) {
     std::erase(pendingTriggers, trigger);
 }
 
-bool Animator::GetBool(const std::string& name) const {
-    auto it = bools.find(name);
-    return it != bools.end() && it->second;
-}
-
 void Animator::Awake() {
     if (!entryState.empty() && state_.empty()) Play(entryState);
 }

@@ -18,11 +18,8 @@ public:
     void Play(const std::string& state);
     void SetTrigger(const std::string& trigger);
     void ResetTrigger(const std::string& trigger);
-    void SetBool(const std::string& name, bool value) { bools[name] = value; }
-    bool GetBool(const std::string& name) const;
 
     const std::string& currentState() const { return state_; }
-    float stateTime() const { return stateTime_; }
     // How often a state was played and a trigger set. Counters, not a log: an animator
     // lives as long as the game and hears about every box.
     int plays(const std::string& state) const;
@@ -31,7 +28,6 @@ public:
     std::size_t diagnosticEntries() const { return counts_.size() + pendingTriggers.size(); }
     // A trigger is a flag: set once it waits until reset, however often it is set.
     std::vector<std::string> pendingTriggers;
-    std::map<std::string, bool> bools;
 
     // How a state moves its object: a scale it eases to, a pulse of the scale, a bob up
     // and down (canvas units) and a squash, each at its own rate (per second).

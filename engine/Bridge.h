@@ -41,11 +41,6 @@ public:
         it->second(text);
         return true;
     }
-    std::vector<std::string> HandlerNames() const {
-        std::vector<std::string> out;
-        for (auto& [k, v] : handlers_) out.push_back(k);
-        return out;
-    }
 
 protected:
     void RegisterHandler(std::string name, Handler h) { handlers_[std::move(name)] = std::move(h); }

@@ -19,8 +19,6 @@ void Component::SetEnabled(bool on) {
 RoutineId Component::StartCoroutine(Routine routine) {
     return gameObject_->scene().StartRoutine(this, std::move(routine));
 }
-void Component::StopCoroutine(RoutineId id) { gameObject_->scene().StopRoutine(id); }
-void Component::StopAllCoroutines() { gameObject_->scene().StopRoutinesOf(this); }
 void Component::Invoke(std::function<void()> call, float seconds) {
     gameObject_->scene().AddInvoke(this, std::move(call), seconds);
 }

@@ -41,8 +41,6 @@ public:
 
     // Routines run until they end, are stopped, or the object is deactivated or destroyed.
     RoutineId StartCoroutine(Routine routine);
-    void StopCoroutine(RoutineId id);
-    void StopAllCoroutines();
     // A call after `seconds` of game time; cancelled only by CancelInvoke or destruction.
     void Invoke(std::function<void()> call, float seconds);
     void CancelInvoke();
@@ -177,14 +175,6 @@ public:
         return out;
     }
     // Self first, then the children depth first.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_) return nullptr;
-        if (auto* t = GetComponent<T>()) return t;
-        for (auto& ch : children_)
-            if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
-        return nullptr;
-    }
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;

@@ -35,10 +35,6 @@ struct Vec3 {
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     friend bool operator==(Color a, Color b) = default;
-    static Color FromRgba8(unsigned rgba) {
-        return {((rgba >> 24) & 255) / 255.f, ((rgba >> 16) & 255) / 255.f,
-                ((rgba >> 8) & 255) / 255.f, (rgba & 255) / 255.f};
-    }
 };
 
 }  // namespace engine

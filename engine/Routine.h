@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <utility>
 
@@ -26,6 +27,7 @@ public:
     struct promise_type {
         RoutineWait wait;
         bool failed = false;
+        std::exception_ptr fault;  // until the scheduler has reported it
         Routine get_return_object() {
             return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }

@@ -6,6 +6,7 @@
 #include "engine/Animation.h"
 #include "engine/Audio.h"
 #include "engine/Bridge.h"
+#include "engine/Clipboard.h"
 #include "engine/Clock.h"
 #include "engine/Guard.h"
 #include "engine/Gui.h"
@@ -70,7 +71,8 @@ Runtime::Runtime()
       clock_(std::make_shared<FakeClock>()),
       random_(std::make_unique<Random>(1)),
       audio_(std::make_shared<AudioOut>()),
-      notifications_(std::make_shared<NotificationScheduler>()) {
+      notifications_(std::make_shared<NotificationScheduler>()),
+      clipboard_(std::make_shared<MemoryClipboard>()) {
     g_current = this;
 }
 
@@ -94,6 +96,9 @@ void Runtime::SetClock(std::shared_ptr<Clock> c) { clock_ = std::move(c); }
 void Runtime::SetAudio(std::shared_ptr<AudioOut> a) { audio_ = std::move(a); }
 void Runtime::SetNotifications(std::shared_ptr<NotificationScheduler> n) { notifications_ = std::move(n); }
 void Runtime::SetJava(std::shared_ptr<JavaBridge> j) { java_ = std::move(j); }
+void Runtime::SetClipboard(std::shared_ptr<Clipboard> c) {
+    if (c) clipboard_ = std::move(c);
+}
 
 void Runtime::Boot() {
     MakeCurrent();
@@ -213,7 +218,7 @@ bool Runtime::PointerDownOn(GameObject& obj) {
     // Not a structured binding: clang 14 cannot capture one in a lambda.
     IPointerDownHandler* handler = FindHandler<IPointerDownHandler>(&obj).second;
     if (!handler) return false;
-    Guarded("OnPointerDown", [&, handler = handler] { handler->OnPointerDown({obj.CanvasCentre(), &obj}); });
+    Guarded(dynamic_cast<const Component*>(handler), "OnPointerDown", [&, handler = handler] { handler->OnPointerDown({obj.CanvasCentre(), &obj}); });
     return true;
 }
 
@@ -225,7 +230,7 @@ bool Runtime::Press(GameObject& obj) {
     if (auto* b = target->GetComponent<Button>()) clicked = b->Click();
     if (auto found = FindHandler<IPointerClickHandler>(target); found.second && found.first == target) {
         auto* h = found.second;
-        Guarded("OnPointerClick", [&] { h->OnPointerClick({target->CanvasCentre(), target}); });
+        Guarded(dynamic_cast<const Component*>(h), "OnPointerClick", [&] { h->OnPointerClick({target->CanvasCentre(), target}); });
         clicked = true;
     }
     return clicked;
@@ -261,7 +266,7 @@ void Runtime::DispatchInput() {
                 CancelPress();
                 GameObject* hit = HitTest(e.point);
                 if (!hit) break;
-                if (auto* h = FindHandler<IPointerDownHandler>(hit).second) Guarded("OnPointerDown", [&] { h->OnPointerDown({e.point, hit}); });
+                if (auto* h = FindHandler<IPointerDownHandler>(hit).second) Guarded(dynamic_cast<const Component*>(h), "OnPointerDown", [&] { h->OnPointerDown({e.point, hit}); });
                 if (GameObject* t = ClickTarget(hit)) {
                     pressed_ = t;
                     ShowPressed(*t, true);
@@ -276,7 +281,7 @@ void Runtime::DispatchInput() {
                 if (!IsWithin(hit, t)) break;  // released elsewhere: no click
                 if (auto* b = t->GetComponent<Button>()) b->Click();
                 if (auto found = FindHandler<IPointerClickHandler>(t); found.second && found.first == t)
-                    Guarded("OnPointerClick", [&, h = found.second] { h->OnPointerClick({e.point, t}); });
+                    Guarded(dynamic_cast<const Component*>(found.second), "OnPointerClick", [&, h = found.second] { h->OnPointerClick({e.point, t}); });
                 break;
             }
         }
@@ -295,7 +300,7 @@ void Runtime::DeliverMessages() {
         }
         bool handled = false;
         for (auto& c : obj->components())
-            if (auto* t = dynamic_cast<MessageTarget*>(c.get()); t && !handled) Guarded("message handler", [&] { handled = t->ReceiveMessage(m.handler, m.text); });
+            if (auto* t = dynamic_cast<MessageTarget*>(c.get()); t && !handled) Guarded(c.get(), "message handler", [&] { handled = t->ReceiveMessage(m.handler, m.text); });
         if (!handled) Log::Warning("no handler '" + m.handler + "' on '" + m.objectName + "'; message dropped");
     }
 }

@@ -16,6 +16,7 @@ namespace engine {
 
 class Store;
 class Clock;
+class Clipboard;
 class Random;
 class AudioOut;
 class NotificationScheduler;
@@ -40,7 +41,6 @@ struct Time {
     static void SetTimeScale(float scale);
     static double time();
     static double unscaledTime();
-    static double realtimeSinceStartup() { return unscaledTime(); }
     static int frameCount();
 };
 
@@ -113,6 +113,8 @@ public:
     void SetNotifications(std::shared_ptr<NotificationScheduler> n);
     JavaBridge* java() { return java_.get(); }
     void SetJava(std::shared_ptr<JavaBridge> java);
+    Clipboard& clipboard() { return *clipboard_; }
+    void SetClipboard(std::shared_ptr<Clipboard> clipboard);
     DeviceInfo& device() { return device_; }
 
     // Scene start: Awake/OnEnable of every active object, then the resume notice that a
@@ -152,8 +154,6 @@ public:
     std::function<void(const std::string&)> onOpenUrl;
     bool keyDown[static_cast<int>(KeyCode::Count)] = {};
 
-    GameObject* pressedObject() const { return pressed_.get(); }
-
 private:
     struct InputEvent {
         enum class Kind { Down, Up, Key } kind;
@@ -177,6 +177,7 @@ private:
     std::shared_ptr<AudioOut> audio_;
     std::shared_ptr<NotificationScheduler> notifications_;
     std::shared_ptr<JavaBridge> java_;
+    std::shared_ptr<Clipboard> clipboard_;
     DeviceInfo device_;
     std::deque<InputEvent> input_;
     std::deque<Message> messages_;

@@ -10,15 +10,10 @@
 
 namespace engine {
 
+// The scheduler, which knows the routine's owner, reports it.
 void Routine::promise_type::unhandled_exception() {
     failed = true;
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Log::Error(std::string("routine stopped by an exception: ") + e.what());
-    } catch (...) {
-        Log::Error("routine stopped by an exception");
-    }
+    fault = std::current_exception();
 }
 
 Scene::Scene(Runtime& runtime) : runtime_(runtime), root_(std::make_shared<GameObject>(*this, "")) {}
@@ -137,10 +132,10 @@ void Scene::WakeComponents(GameObject& obj) {
         if (c->destroyed_) continue;
         if (!c->awoken_) {
             c->awoken_ = true;
-            Guarded("Awake", [&] { c->Awake(); });
+            Guarded(c.get(), "Awake", [&] { c->Awake(); });
         }
         if (c->enabled_ && obj.activeInHierarchy()) {
-            Guarded("OnEnable", [&] { c->OnEnable(); });
+            Guarded(c.get(), "OnEnable", [&] { c->OnEnable(); });
             QueueStart(*c);
         }
     }
@@ -162,16 +157,16 @@ void Scene::OnBecameInactive(GameObject& obj) {
     Snapshot<Component> comps(obj.components_);
     for (auto& c : comps) {
         StopRoutinesOf(c.get());
-        if (c->awoken_ && c->enabled_ && !c->destroyed_) Guarded("OnDisable", [&] { c->OnDisable(); });
+        if (c->awoken_ && c->enabled_ && !c->destroyed_) Guarded(c.get(), "OnDisable", [&] { c->OnDisable(); });
     }
 }
 
 void Scene::OnComponentAttached(Component& c) {
     if (!running_ || building_ > 0 || !c.gameObject_->activeInHierarchy()) return;
     c.awoken_ = true;
-    Guarded("Awake", [&] { c.Awake(); });
+    Guarded(&c, "Awake", [&] { c.Awake(); });
     if (c.enabled_ && c.gameObject_->activeInHierarchy()) {
-        Guarded("OnEnable", [&] { c.OnEnable(); });
+        Guarded(&c, "OnEnable", [&] { c.OnEnable(); });
         QueueStart(c);
     }
 }
@@ -179,10 +174,10 @@ void Scene::OnComponentAttached(Component& c) {
 void Scene::OnComponentEnabledChanged(Component& c) {
     if (!running_ || !c.awoken_ || !c.gameObject_->activeInHierarchy() || c.destroyed_) return;
     if (c.enabled_) {
-        Guarded("OnEnable", [&] { c.OnEnable(); });
+        Guarded(&c, "OnEnable", [&] { c.OnEnable(); });
         QueueStart(c);
     } else {
-        Guarded("OnDisable", [&] { c.OnDisable(); });
+        Guarded(&c, "OnDisable", [&] { c.OnDisable(); });
     }
 }
 
@@ -194,7 +189,7 @@ void Scene::RunStarts() {
         c->startQueued_ = false;
         if (c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
-        Guarded("Start", [&] { c->Start(); });
+        Guarded(c.get(), "Start", [&] { c->Start(); });
     }
     startQueue_.clear();
 }
@@ -208,7 +203,7 @@ void Scene::RunUpdates() {
     // Changes made during the step only mark the lists stale: this one stays as it is.
     for (std::size_t i = 0; i < updateOrder_.size(); ++i) {
         Component* c = updateOrder_[i];
-        if (c->started_ && c->isActiveAndEnabled()) Guarded("Update", [&] { c->Update(); });
+        if (c->started_ && c->isActiveAndEnabled()) Guarded(c, "Update", [&] { c->Update(); });
     }
 }
 
@@ -219,7 +214,7 @@ void Scene::Broadcast(const std::function<void(Component&)>& call, bool (*only)(
             if (!only || only(*c)) order.push_back(c);
     }, false);
     for (auto& w : order)
-        if (auto c = w.lock(); c && c->awoken_ && !c->destroyed_ && c->gameObject_->activeInHierarchy()) Guarded("notice", [&] { call(*c); });
+        if (auto c = w.lock(); c && c->awoken_ && !c->destroyed_ && c->gameObject_->activeInHierarchy()) Guarded(c.get(), "notice", [&] { call(*c); });
 }
 
 // ---- routines ----
@@ -251,6 +246,8 @@ void Scene::Resume(RoutineSlot& slot) {
     slot.running = true;
     slot.handle.resume();
     slot.running = false;
+    if (std::exception_ptr fault = std::exchange(slot.handle.promise().fault, nullptr))
+        ReportFault("routine", slot.owner, fault);
     if (!slot.handle.done()) Arm(slot.handle.promise().wait);
 }
 
@@ -261,7 +258,7 @@ void Scene::Arm(RoutineWait& w) {
     if (w.kind == RoutineWait::Kind::RealSeconds) w.deadline = runtime_.time().unscaledTime + w.seconds;
 }
 
-// A small tolerance keeps summed frame times (1/60 thirty times) from missing a
+// A small tolerance keeps summed frame times (0.02 fifty times) from missing a
 // deadline by one rounding error and so by a whole frame.
 bool Scene::WaitOver(RoutineSlot& slot) {
     constexpr double kEps = 1e-6;
@@ -273,11 +270,6 @@ bool Scene::WaitOver(RoutineSlot& slot) {
         case RoutineWait::Kind::Until: return !w.until || w.until();
     }
     return true;
-}
-
-void Scene::StopRoutine(RoutineId id) {
-    for (auto& r : routines_)
-        if (r->id == id) r->stopped = true;
 }
 
 void Scene::StopRoutinesOf(const Component* owner) {
@@ -321,7 +313,7 @@ void Scene::RunRoutines() {
         if (invokes_[i].cancelled || runtime_.time().time + kEps < invokes_[i].deadline) continue;
         invokes_[i].cancelled = true;
         auto call = std::move(invokes_[i].call);
-        if (call) Guarded("delayed call", call);
+        if (call) Guarded(invokes_[i].owner, "delayed call", call);
     }
     std::erase_if(invokes_, [](const InvokeSlot& s) { return s.cancelled; });
 }
@@ -335,9 +327,9 @@ void Scene::DestroyNow(GameObject& obj) {
         StopRoutinesOf(c.get());
         CancelInvokesOf(c.get());
         if (c->destroyed_) continue;
-        if (c->awoken_ && c->enabled_ && obj.activeInHierarchy()) Guarded("OnDisable", [&] { c->OnDisable(); });
+        if (c->awoken_ && c->enabled_ && obj.activeInHierarchy()) Guarded(c.get(), "OnDisable", [&] { c->OnDisable(); });
         c->destroyed_ = true;
-        if (c->awoken_) Guarded("OnDestroy", [&] { c->OnDestroy(); });
+        if (c->awoken_) Guarded(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
     }
 }
 

@@ -59,7 +59,6 @@ public:
 
     // Routines and delayed calls (used through Component).
     RoutineId StartRoutine(Component* owner, Routine routine);
-    void StopRoutine(RoutineId id);
     void StopRoutinesOf(const Component* owner);
     void AddInvoke(Component* owner, std::function<void()> call, float seconds);
     void CancelInvokesOf(const Component* owner);

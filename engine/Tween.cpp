@@ -42,9 +42,9 @@ Tween& Tween::Insert(float at, TweenPtr t) {
     if (!t) return *this;
     t->nested_ = true;
     lastStart_ = at;
-    lastEnd_ = std::max(lastEnd_, at + t->delay_ + t->duration_);
-    duration_ = std::max(duration_, at + t->delay_ + t->duration_);
-    children_.push_back({at + t->delay_, std::move(t), {}});
+    lastEnd_ = std::max(lastEnd_, at + t->duration_);
+    duration_ = std::max(duration_, at + t->duration_);
+    children_.push_back({at, std::move(t), {}});
     return *this;
 }
 
@@ -88,7 +88,7 @@ void Tween::SetLocalTime(float t) {
         if (!c.tween) {
             c.fired = true;
             auto cb = c.callback;
-            if (cb) Guarded("tween callback", cb);
+            if (cb) Guarded(target_.get(), "tween callback", cb);
             continue;
         }
         TweenPtr tw = c.tween;
@@ -101,7 +101,7 @@ void Tween::SetLocalTime(float t) {
         if (t + 1e-6f >= c.at + tw->duration_) {
             children_[i].fired = true;
             tw->finished_ = true;
-            if (tw->onComplete_ && tw->TargetAlive()) Guarded("tween completion", tw->onComplete_);
+            if (tw->onComplete_ && tw->TargetAlive()) Guarded(tw->target_.get(), "tween completion", tw->onComplete_);
         }
     }
 }
@@ -113,7 +113,7 @@ void Tween::Finish() {
     finished_ = true;
     if (onComplete_) {
         auto f = onComplete_;
-        Guarded("tween completion", f);
+        Guarded(target_.get(), "tween completion", f);
     }
 }
 
@@ -124,7 +124,7 @@ bool Tween::Advance(float dt) {
         return false;
     }
     elapsed_ += dt;
-    double t = elapsed_ - delay_;
+    double t = elapsed_;
     if (t < 0) return true;
     // The tolerance keeps thirty frames of 1/60 s from missing 0.5 s by a rounding.
     if (t + 1e-6 >= duration_) {

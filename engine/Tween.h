@@ -23,7 +23,6 @@ public:
     virtual ~Tween() = default;
 
     Tween& SetEase(Ease e) { ease_ = e; return *this; }
-    Tween& SetDelay(float s) { delay_ = s; return *this; }
     Tween& SetUpdate(bool unscaled) { unscaled_ = unscaled; return *this; }
     Tween& OnComplete(std::function<void()> f) { onComplete_ = std::move(f); return *this; }
     // Ends now; with complete, jumps to the end values and runs the completion first.
@@ -67,7 +66,6 @@ private:
     float lastEnd_ = 0;    // where Append places the next item
     float lastStart_ = 0;  // where Join places it
     float duration_;
-    float delay_ = 0;
     double elapsed_ = 0;  // double: summed frame times must not drift past an end
     Ease ease_ = Ease::OutQuad;
     bool unscaled_ = false;

@@ -8,10 +8,6 @@ namespace engine {
 
 void Image::SetFillAmount(float f) { fillAmount_ = std::clamp(f, 0.f, 1.f); }
 
-void Image::SetNativeSize() {
-    if (sprite && gameObject()) gameObject()->sizeDelta = {preferredWidth(), preferredHeight()};
-}
-
 void Button::Awake() {
     if (!targetGraphic && gameObject()) targetGraphic = gameObject()->GetComponent<Image>();
 }
@@ -21,7 +17,7 @@ bool Button::Click() {
     // Copy: a handler may add or remove listeners.
     auto handlers = onClick_;
     for (auto& h : handlers)
-        if (h) Guarded("button handler", h);
+        if (h) Guarded(this, "button handler", h);
     return true;
 }
 

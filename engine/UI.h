@@ -19,10 +19,6 @@ struct IPointerDownHandler {
     virtual ~IPointerDownHandler() = default;
     virtual void OnPointerDown(const PointerEvent& e) = 0;
 };
-struct IPointerUpHandler {
-    virtual ~IPointerUpHandler() = default;
-    virtual void OnPointerUp(const PointerEvent& e) = 0;
-};
 struct IPointerClickHandler {
     virtual ~IPointerClickHandler() = default;
     virtual void OnPointerClick(const PointerEvent& e) = 0;
@@ -51,7 +47,6 @@ public:
     float fillAmount() const { return fillAmount_; }
     // Held within 0..1, as a UI image does.
     void SetFillAmount(float f);
-    void SetNativeSize();
     float preferredWidth() const { return sprite ? static_cast<float>(sprite->width) : 0.f; }
     float preferredHeight() const { return sprite ? static_cast<float>(sprite->height) : 0.f; }
     std::string spriteName() const { return sprite ? sprite->name : std::string(); }
@@ -96,8 +91,6 @@ public:
     using Handler = std::function<void()>;
 
     void AddListener(Handler h) { onClick_.push_back(std::move(h)); }
-    void RemoveAllListeners() { onClick_.clear(); }
-    std::size_t listenerCount() const { return onClick_.size(); }
     // Runs the handlers when the button can be pressed; returns whether it ran them.
     bool Click();
     bool IsInteractable() const { return interactable && isActiveAndEnabled(); }

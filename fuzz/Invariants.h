@@ -1,8 +1,8 @@
 #pragma once
 // What must hold after every fuzzed input, whatever it was: no crash and no hang (the
-// fuzzer and the sanitizers watch those), no fault caught by the frame's guard, and no
-// amount that is not finite or below zero. A broken invariant aborts, so libFuzzer keeps
-// the input that broke it.
+// fuzzer and the sanitizers watch those), no fault caught by the frame's guard (routines
+// included), and no amount that is not finite or below zero. A broken invariant aborts,
+// so libFuzzer keeps the input that broke it.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

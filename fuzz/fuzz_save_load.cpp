@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,17 @@
 #include "game/GameFixture.h"
 
 namespace {
+
+#ifdef ZV_PLANT_ROUTINE_FAULT
+// The invariants' own test: a routine that fails a few frames in, which must stop the run.
+struct PlantedFault : engine::Component {
+    void Start() override { StartCoroutine(Fail()); }
+    engine::Routine Fail() {
+        co_await engine::WaitForSeconds{0.05f};
+        throw std::runtime_error("planted");
+    }
+};
+#endif
 
 struct Game {
     std::unique_ptr<fixture::MiniGame> game;
@@ -33,6 +45,9 @@ struct Game {
         game = std::make_unique<fixture::MiniGame>(2);
         game->rt.SetStore(store);
         game->rt.SetClock(clock);
+#ifdef ZV_PLANT_ROUTINE_FAULT
+        game->rt.scene().Create("Planted")->AddComponent<PlantedFault>();
+#endif
         game->Boot();
     }
     void Frames(int n) {

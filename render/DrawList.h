@@ -84,8 +84,10 @@ struct TextRun {
     int boxWidth = 0, boxHeight = 0;
     float drawScale = 1;
     DrawRect rect;
-    // Where the host placed the glyphs' block; it fills this in when it draws.
+    // Where the host placed the glyphs' block and the em size it drew them at (pixels,
+    // after fitting); it fills these in when it draws.
     DrawRect block{0, 0, -1, -1};
+    float drawnPx = 0;
 };
 
 // What one object (or one host overlay call) drew: the commands it made and what a
@@ -158,7 +160,6 @@ public:
     // of the device's size, mapped onto the canvas).
     void Build(Runtime& rt, const DrawTarget& target, DrawList& out);
     void BuildScene(const Scene& scene, const DrawTarget& target, DrawList& out);
-    std::size_t spritesSeen() const { return sprites_.size(); }
 
 private:
     struct Xf {

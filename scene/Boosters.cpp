@@ -1,11 +1,12 @@
-// The booster bar: a column of three round booster buttons along the tower's left side,
-// over the lift's right half and the strip of wall before the covers' buy buttons (which
-// start 55 units right of the tower's edge), below the HUD, with the reload and
-// time-boost buttons under them. Each booster button carries its Timer and effect; its children are
-// the ready badge (a video mark: a watched video starts it), the countdown bar and text,
-// and the fireworks. The info note pops up below the HUD. The time-boost panel sits
-// under "TimeBoost", which stays active so the credit runs and ends while the window is
-// closed.
+// The booster dock: a dark bar under the HUD's top bar with the three round booster
+// buttons, the reload button and the time boost's clock (its banked credit beside it);
+// the tower's jump buttons sit at its right end (scene/TutorialHints.cpp). Each booster
+// button carries its Timer and effect; its children are the countdown ring (the bar),
+// the countdown's plate and text over the button's foot and the ready badge (a video
+// mark: a watched video starts it). The info note pops up at the top of the tower's
+// view, clear of the tutorial's bubbles, and a booster's start glints round its icon
+// ("BoosterSparkles", one effect per booster). The time-boost panel sits under
+// "TimeBoost", which stays active so the credit runs and ends while the window is closed.
 #include <algorithm>
 #include <string>
 
@@ -31,19 +32,31 @@
 #include "game/upgrades/UpdateData.h"
 #include "scene/BoosterScene.h"
 #include "scene/Build.h"
-#include "scene/Looks.h"
+#include "scene/ClearOfHints.h"
 #include "scene/GameScene.h"
+#include "scene/Looks.h"
+#include "scene/Parts.h"
 #include "scene/ShowOnTrigger.h"
+#include "scene/ShowWithText.h"
 
 namespace scene {
 
 namespace {
 const engine::Color kDark{0.16f, 0.12f, 0.25f, 1};
 const engine::Color kWhite{1, 1, 1, 1};
+const engine::Color kGold{1, 0.86f, 0.3f, 1};
+// The dock's and the notes' dark plates: the cream panel tinted almost black.
+const engine::Color kPlate{0.2f, 0.16f, 0.3f, 0.92f};
+// The info note: at the top of the tower's view, or lower while a tutorial bubble is there.
+constexpr float kNoteY = kViewTop - 56;
+constexpr float kNoteLowY = -40;
+constexpr float kNoteIconX = -150;
 
-constexpr float kBarX = -206;
-constexpr float kButton = 58;
+constexpr float kButton = 52;
 constexpr float kEffectSeconds = 60;
+// Booster buttons sit a little above the dock's middle; their countdowns on their feet.
+constexpr float kButtonY = 7;
+constexpr float kTimeY = -kButton / 2 + 2;
 
 // Shows the open floor's level against the next booster threshold in the floor panel.
 class FloorBoostThreshold : public engine::Component {
@@ -103,14 +116,14 @@ engine::Image* Bar(engine::GameObject* parent, const std::string& name, engine::
 struct BoosterDef {
     const char* name;
     const char* icon;
-    float y;
+    float x;
     const char* info;
     const char* used;
 };
 
 template <class B>
-Boosters::Timer* BoosterButton(engine::GameObject* bar, const BoosterDef& d) {
-    engine::Button* button = ButtonNode(bar, d.name, {0, d.y}, {kButton, kButton}, d.icon);
+Boosters::Timer* BoosterButton(engine::GameObject* bar, engine::GameObject* sparkles, const BoosterDef& d) {
+    engine::Button* button = ButtonNode(bar, d.name, {d.x, kButtonY}, {kButton, kButton}, d.icon);
     engine::GameObject* obj = button->gameObject();
     auto* timer = obj->AddComponent<Boosters::Timer>();
     auto* booster = obj->AddComponent<B>();
@@ -120,40 +133,57 @@ Boosters::Timer* BoosterButton(engine::GameObject* bar, const BoosterDef& d) {
     timer->effectDuration = kEffectSeconds;
     timer->buttonImage = obj->GetComponent<engine::Image>();
 
-    engine::Image* fill = Bar(obj, "Bar", {0, -kButton / 2 - 8}, {56, 12});
-    fill->gameObject()->parent()->SetActive(false);
+    // The effect's time left runs round the button.
+    engine::Image* ring = ImageNode(obj, "Bar", {0, 0}, {kButton + 10, kButton + 10}, "ring_back");
+    ring->raycastTarget = false;
+    engine::Image* fill = ImageNode(ring->gameObject(), "Fill", {0, 0}, {kButton + 10, kButton + 10}, "ring_fill");
+    fill->type = engine::Image::Type::Filled;
+    fill->fillMethod = engine::Image::FillMethod::Radial360;
+    fill->fillOrigin = 2;  // from the top
+    fill->raycastTarget = false;
+    ring->gameObject()->SetActive(false);
     timer->progressbar = fill;
-    engine::Text* text = TextNode(obj, "Time", {0, -kButton / 2 - 23}, {80, 20}, "", 17, kWhite);
+    engine::Image* plate = ImageNode(obj, "Plate", {0, kTimeY}, {62, 24}, "panel", kPlate);
+    plate->raycastTarget = false;
+    engine::Text* text = TextNode(obj, "Time", {0, kTimeY}, {60, 24}, "", 20, kWhite);
     text->bold = true;
     text->outline = kDark;
     timer->timerText = text;
-    engine::Image* ready = ImageNode(obj, "Ready", {kButton / 2 - 6, kButton / 2 - 6}, {26, 26}, "video");
+    text->gameObject()->AddComponent<ShowWithText>()->shown = plate->gameObject();
+    engine::Image* ready = ImageNode(obj, "Ready", {kButton / 2 - 4, kButton / 2 - 4}, {26, 26}, "video");
     ready->raycastTarget = false;
     ready->gameObject()->SetActive(false);
     timer->ready = ready->gameObject();
 
-    // Off to the right, so the bursts stay on screen beside a button at the edge.
-    engine::GameObject* sparks = Node(obj, "Fireworks", {80, 0}, {170, 170});
-    auto* fireworks = sparks->AddComponent<engine::ParticleSystem>();
-    fireworks->duration = 1.6f;
-    fireworks->look = kFireworksLook;
-    sparks->SetActive(false);
+    // Glints round the note's icon: the effect spreads over a square, as far up and
+    // down as sideways, so it stays below the dock.
+    engine::GameObject* spark = Node(sparkles, "Sparkle" + std::string(d.name).substr(7), {0, 0}, {160, 160});
+    auto* fireworks = spark->AddComponent<engine::ParticleSystem>();
+    fireworks->duration = 0.9f;
+    fireworks->look = kGlintsLook;
+    spark->SetActive(false);
     booster->fireworks = fireworks;
 
     button->AddListener(Call(timer, [](Boosters::Timer& t) { t.SetSelectedBooster(); }));
     return timer;
 }
 
+// The note a booster shows when it starts: a dark plate with a gold line, unlike the
+// tutorial's cream bubbles, and moved out of their way when one is shown.
 void BuildInfoPanel(engine::GameObject* canvas) {
-    engine::GameObject* obj = Node(canvas, "UIBoosterInfoPanel", {72, 292}, {372, 96});
-    AddImage(obj, "panel")->raycastTarget = false;
+    engine::GameObject* obj = Node(canvas, "UIBoosterInfoPanel", {0, kNoteY}, {400, 84});
+    AddImage(obj, "panel", kPlate)->raycastTarget = false;
     auto* panel = obj->AddComponent<Boosters::UIBoosterInfoPanel>();
-    engine::Image* icon = ImageNode(obj, "Icon", {-136, 0}, {68, 68}, "");
+    engine::Image* icon = ImageNode(obj, "Icon", {kNoteIconX, 0}, {60, 60}, "");
     icon->raycastTarget = false;
     panel->icon = icon;
-    panel->description = TextNode(obj, "Description", {40, 0}, {260, 70}, "", 26, kDark);
+    engine::Text* description = TextNode(obj, "Description", {34, 0}, {290, 60}, "", 28, kGold);
+    description->bold = true;
+    description->outline = kDark;
+    panel->description = description;
     obj->AddComponent<engine::Animator>()->controller = "BoosterInfo";
     obj->AddComponent<ShowOnTrigger>();
+    obj->AddComponent<ClearOfHints>()->places = {kNoteY, kNoteLowY};
     obj->SetLocalScale({0, 0, 1});  // hidden until a booster starts
 }
 
@@ -168,30 +198,38 @@ void BuildMusicIfMissing(engine::Runtime& rt) {
 }  // namespace
 
 void BuildBoosterBar(Built& b) {
-    engine::GameObject* bar = Node(b.canvas, "BoosterBar", {kBarX, 120}, {70, 480});
+    engine::GameObject* bar = Node(b.canvas, "BoosterBar", {0, kDockY}, {kCanvasWidth - 8, kDockHeight - 6});
+    AddImage(bar, "panel", kPlate)->raycastTarget = false;
     auto* reload = bar->AddComponent<Boosters::ReloadBoosters>();
 
-    const BoosterDef production{"BoosterProductionSpeed", "boost_speed", 220, "观看视频：生产速度翻倍，持续 60 秒", "生产速度 x2！"};
-    const BoosterDef profit{"BoosterProfitValue", "boost_profit", 120, "观看视频：利润翻三倍，持续 60 秒", "利润 x3！"};
-    const BoosterDef truck{"BoosterTruckSpeed", "boost_truck", 20, "观看视频：卡车速度翻倍，持续 60 秒", "卡车速度 x2！"};
-    reload->AddTimer(BoosterButton<Boosters::BoosterProductionSpeed>(bar, production));
-    reload->AddTimer(BoosterButton<Boosters::BoosterProfitValue>(bar, profit));
-    reload->AddTimer(BoosterButton<Boosters::BoosterTruckSpeed>(bar, truck));
+    // The start sparkles glint round the note's icon, under the dock, clear of the HUD.
+    engine::GameObject* sparkles = Node(b.canvas, "BoosterSparkles", {kNoteIconX, kNoteY - 24}, {160, 160});
 
-    engine::Button* again = ButtonNode(bar, "ReloadBoosters", {0, -72}, {46, 46}, "reload");
+    const BoosterDef production{"BoosterProductionSpeed", "boost_speed", -226, "观看视频：生产速度翻倍，持续 60 秒", "生产速度 x2！"};
+    const BoosterDef profit{"BoosterProfitValue", "boost_profit", -156, "观看视频：利润翻三倍，持续 60 秒", "利润 x3！"};
+    const BoosterDef truck{"BoosterTruckSpeed", "boost_truck", -86, "观看视频：卡车速度翻倍，持续 60 秒", "卡车速度 x2！"};
+    reload->AddTimer(BoosterButton<Boosters::BoosterProductionSpeed>(bar, sparkles, production));
+    reload->AddTimer(BoosterButton<Boosters::BoosterProfitValue>(bar, sparkles, profit));
+    reload->AddTimer(BoosterButton<Boosters::BoosterTruckSpeed>(bar, sparkles, truck));
+
+    engine::Button* again = ButtonNode(bar, "ReloadBoosters", {-26, 0}, {46, 46}, "reload");
     again->interactable = false;
     engine::Image* againImage = again->gameObject()->GetComponent<engine::Image>();
     againImage->SetAlpha(Boosters::Timer::kDisabledAlpha);
     reload->buttonImage = againImage;
     again->AddListener(AfterVideo(reload, [](Boosters::ReloadBoosters& r) { r.OnVideoWatched(); }));
 
-    // Opens the time-boost window, built with the panels.
-    engine::GameObject* clock = ButtonNode(bar, "TimeBoostButton", {0, -130}, {50, 50}, "boost_time")->gameObject();
-    engine::Text* credit = TextNode(clock, "Time", {0, -36}, {84, 20}, "", 14, kWhite);
+    // Opens the time-boost window, built with the panels; the credit left beside it.
+    engine::GameObject* clock = ButtonNode(bar, "TimeBoostButton", {28, 0}, {50, 50}, "boost_time")->gameObject();
+    engine::Text* credit = TextNode(clock, "Time", {88, 0}, {116, 26}, "", 20, kWhite);
     credit->bold = true;
     credit->outline = kDark;  // filled by the time boost's CreditLabel
+    credit->alignment = engine::TextAnchor::MiddleLeft;
 
     BuildInfoPanel(b.canvas);
+    sparkles->SetAsLastSibling();  // over the note
+    // A delivery's coins fly over the tower, the dock and the HUD to the coin counter.
+    Node(b.canvas, "DeliveryFly", {0, 0}, {kCanvasWidth, kCanvasHeight});
 }
 
 void BuildBoosterPanels(Built& b) {
@@ -235,11 +273,16 @@ void BuildBoosterPanels(Built& b) {
 
     // The floor upgrade panel shows the way to the next booster threshold.
     if (engine::GameObject* floorBody = b.canvas->Find("PanelUpdateFloor/Body")) {
-        engine::GameObject* obj = Node(floorBody, "UpgradeBoosts", {70, 106}, {290, 24});
+        // "Next goal", the way there, and the level it is at.
+        engine::GameObject* obj = Node(floorBody, "UpgradeBoosts", {0, 106}, {420, 28});
         auto* boosts = obj->AddComponent<Boosters::UpgradeBoosts>();
-        boosts->barExp = Bar(obj, "Bar", {-45, 0}, {190, 18});
+        engine::Text* caption = TextNode(obj, "Caption", {-146, 0}, {100, 28}, "下一目标", 20, kDark);
+        caption->alignment = engine::TextAnchor::MiddleLeft;
+        boosts->barExp = Bar(obj, "Bar", {2, 0}, {170, 18});
         boosts->barExp->SetFillAmount(0);
-        boosts->textLvlUpdateBoost = TextNode(obj, "Text", {100, 0}, {96, 24}, "LVL 15", 18, kDark);
+        boosts->textLvlUpdateBoost = TextNode(obj, "Text", {150, 0}, {104, 28}, "LVL 15", 22, kDark);
+        boosts->textLvlUpdateBoost->bold = true;
+        boosts->textLvlUpdateBoost->alignment = engine::TextAnchor::MiddleLeft;
         obj->AddComponent<FloorBoostThreshold>()->view = boosts;
     }
 
@@ -288,7 +331,7 @@ nlohmann::json DumpBoosters() {
     engine::Scene& scene = engine::Runtime::Current().scene();
     if (engine::GameObject* bar = scene.Find("Canvas/BoosterBar")) {
         for (auto* t : bar->GetComponentsInChildren<Boosters::Timer>(true)) {
-            engine::GameObject* sparks = t->gameObject()->Find("Fireworks");
+            engine::GameObject* sparks = scene.Find("Canvas/BoosterSparkles/Sparkle" + t->gameObject()->name.substr(7));
             auto* fireworks = sparks ? sparks->GetComponent<engine::ParticleSystem>() : nullptr;
             out[t->gameObject()->name] = {{"state", StateName(t->state)},
                                           {"currTimer", t->currTimer},

@@ -71,7 +71,11 @@ engine::Button* ButtonNode(engine::GameObject* parent, const std::string& name, 
     AddImage(obj, sprite);
     auto* button = obj->AddComponent<engine::Button>();
     button->targetGraphic = obj->GetComponent<engine::Image>();
-    if (!label.empty()) TextNode(obj, "Text", {0, 0}, {size.x - 12, size.y - 8}, label, fontSize);
+    if (!label.empty()) {
+        // White on the light faces reads only with a dark rim round the glyphs.
+        engine::Text* text = TextNode(obj, "Text", {0, 0}, {size.x - 12, size.y - 8}, label, fontSize);
+        text->outline = {0.16f, 0.12f, 0.25f, 1};
+    }
     return button;
 }
 

@@ -35,7 +35,8 @@ engine::Image* ImageNode(engine::GameObject* parent, const std::string& name, en
                          const std::string& sprite, engine::Color color = {});
 engine::Text* TextNode(engine::GameObject* parent, const std::string& name, engine::Vec2 pos, engine::Vec2 size,
                        const std::string& text, int fontSize, engine::Color color = {1, 1, 1, 1});
-// A button with its face image and, when `label` is not empty, a label as child 0.
+// A button with its face image and, when `label` is not empty, a label as child 0
+// (white with a dark outline).
 engine::Button* ButtonNode(engine::GameObject* parent, const std::string& name, engine::Vec2 pos, engine::Vec2 size,
                            const std::string& sprite, const std::string& label = "", int fontSize = 24);
 

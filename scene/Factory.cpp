@@ -21,6 +21,7 @@
 //   arrives within 1 canvas unit. The income label rises at 150 units per second.
 #include "engine/Animation.h"
 #include "engine/Scene.h"
+#include "engine/Tween.h"
 #include "engine/UI.h"
 #include "game/core/GameManager.h"
 #include "game/core/Income.h"
@@ -37,22 +38,12 @@
 #include "scene/Build.h"
 #include "scene/Looks.h"
 #include "scene/GameScene.h"
+#include "scene/Hud.h"
 #include "scene/LiftColumn.h"
 #include "scene/Parts.h"
+#include "scene/ShowWithText.h"
 
 namespace scene {
-
-namespace {
-// Shows an icon only while the label it belongs to says something.
-class IconWithText : public engine::Component {
-public:
-    engine::Ref<engine::Image> icon;
-    void Update() override {
-        const auto* text = gameObject()->GetComponent<engine::Text>();
-        if (engine::Image* i = icon.get()) i->SetEnabled(text && text->enabled() && !text->text.empty());
-    }
-};
-}  // namespace
 
 namespace {
 const engine::Color kDark{0.16f, 0.12f, 0.25f, 1};
@@ -97,25 +88,89 @@ engine::GameObject* BuildBox(engine::GameObject* parent) {
     return obj;
 }
 
-// Rises over the dock; child 1 is the profit boost's badge.
-engine::GameObject* BuildIncomeLabel(engine::GameObject* parent) {
-    engine::GameObject* obj = Node(parent, "BoxToCar", {40, 0}, {200, 44});
-    auto* label = obj->AddComponent<BoxMoveToCar>();
-    label->boxSpeedMove = kLabelRise;
-    engine::Text* text = TextNode(obj, "Text", {10, 0}, {140, 40}, "", 30, kGold);
-    text->outline = {0.2f, 0.1f, 0, 1};
-    text->bold = true;
-    label->textIncome = text;
-    ImageNode(obj, "Badge", {95, 6}, {34, 34}, "boost_profit")->raycastTarget = false;
-    ImageNode(obj, "Coin", {-78, 0}, {34, 34}, "coin")->raycastTarget = false;
-    return obj;
-}
-
 engine::GameObject* BuildFlyingCoin(engine::GameObject* parent) {
     engine::Image* coin = ImageNode(parent, "Coin", {0, 0}, {64, 64}, "coin");
     coin->raycastTarget = false;
     return coin->gameObject();
 }
+
+// A delivery's coins fly from its label's coin to the HUD's counter, which holds the
+// balance from before the payout until they arrive and then counts up.
+class DeliveryCoins : public engine::Component {
+public:
+    static constexpr int kCoins = 6;
+    static constexpr float kStagger = 0.06f;
+    static constexpr float kFlight = 0.5f;
+
+    void Awake() override {
+        engine::Scene& scene = gameObject()->scene();
+        counter_ = scene.Find("Canvas/Hud/CoinsPanel/Coins");
+        if (CoinCounter* c = Counter()) c->Hold();
+    }
+    void Start() override {
+        engine::Scene& scene = gameObject()->scene();
+        engine::GameObject* fly = scene.Find("Canvas/DeliveryFly");
+        engine::GameObject* icon = scene.Find("Canvas/Hud/CoinsPanel/Icon");
+        engine::GameObject* coin = gameObject()->Find("Coin");
+        CoinCounter* counter = Counter();
+        if (!fly || !icon || !coin || !counter || !counter->counting()) return;
+        const engine::Vec2 origin = fly->CanvasCentre();
+        const engine::Vec2 from = coin->CanvasCentre(), to = icon->CanvasCentre();
+        engine::Ref<engine::GameObject> target(icon), counterObj(counter->gameObject());
+        for (int i = 0; i < kCoins; ++i) {
+            engine::GameObject* copy = BuildFlyingCoin(fly);
+            copy->sizeDelta = {34, 34};
+            copy->SetLocalScale({0, 0, 1});
+            // A little spread at the start, so the coins leave as a handful.
+            const float dx = static_cast<float>((i * 37) % 5 - 2) * 9, dy = static_cast<float>((i * 53) % 3 - 1) * 8;
+            copy->SetLocalPosition({from.x - origin.x + dx, from.y - origin.y + dy, 0});
+            engine::Ref<engine::GameObject> flying(copy);
+            auto seq = engine::Tweens::Sequence();
+            seq->AppendInterval(kStagger * static_cast<float>(i));
+            seq->Append(engine::Tweens::Scale(copy, engine::Vec3::One(), 0.08f));
+            auto move = engine::Tweens::LocalMove(copy, {to.x - origin.x, to.y - origin.y, 0}, kFlight);
+            move->SetEase(engine::Ease::InQuad);
+            seq->Append(move);
+            // The first coin punches the icon and starts the count; the last one, after the
+            // punch, leaves the icon at its own size (a punch begun inside another would
+            // come to rest at the size it began at).
+            const bool first = i == 0, last = i == kCoins - 1;
+            seq->AppendCallback([flying, target, counterObj, first, last] {
+                if (auto* o = flying.get()) o->scene().Destroy(o);
+                engine::GameObject* t = target.get();
+                if (t && first) engine::Tweens::PunchScale(t, {0.2f, 0.2f, 0.2f}, 0.25f, 10, 1);
+                if (t && last) t->SetLocalScale(engine::Vec3::One());
+                if (auto* c = counterObj.get(); c && first)
+                    if (auto* counter = c->GetComponent<CoinCounter>()) counter->Arrive();
+            });
+        }
+    }
+
+private:
+    CoinCounter* Counter() const {
+        engine::GameObject* o = counter_.get();
+        return o ? o->GetComponent<CoinCounter>() : nullptr;
+    }
+    engine::Ref<engine::GameObject> counter_;
+};
+
+// Rises from the truck at the dock; child 1 is the profit boost's badge. Left of the
+// countdown, which sits under the delivery's sign, so the two never meet.
+engine::GameObject* BuildIncomeLabel(engine::GameObject* parent) {
+    engine::GameObject* obj = Node(parent, "BoxToCar", {10, 10}, {200, 44});
+    auto* label = obj->AddComponent<BoxMoveToCar>();
+    label->boxSpeedMove = kLabelRise;
+    engine::Text* text = TextNode(obj, "Text", {40, 0}, {140, 40}, "", 30, kGold);
+    text->outline = {0.2f, 0.1f, 0, 1};
+    text->bold = true;
+    text->alignment = engine::TextAnchor::MiddleLeft;
+    label->textIncome = text;
+    ImageNode(obj, "Badge", {-82, 4}, {34, 34}, "boost_profit")->raycastTarget = false;
+    ImageNode(obj, "Coin", {-52, 0}, {34, 34}, "coin")->raycastTarget = false;
+    obj->AddComponent<DeliveryCoins>();
+    return obj;
+}
+
 }  // namespace
 
 void BuildTemplates(Built& b) {
@@ -131,7 +186,9 @@ LineParts BuildLine(engine::GameObject* floor) {
     p.belt->controller = "MachineryHorizontalLine";
     p.belt->Play("MachineryHorizontalLine");  // the belt's default state runs from the start
 
-    engine::Image* packer = ImageNode(p.line, "Packer", {-10, 4}, {84, 98}, "packer");
+    // Packer and machine side by side, so a tap reaches one of them only; the packer over
+    // the packing point (x 30), the sign right of the machine.
+    engine::Image* packer = ImageNode(p.line, "Packer", {-10, 7}, {84, 98}, "packer");
     p.packer = packer->gameObject()->AddComponent<engine::Animator>();
     p.packer->controller = "MachineryBoxPacker";
     p.conveyorBar = packer->gameObject()->AddComponent<MachineryAcceleration>();
@@ -140,7 +197,7 @@ LineParts BuildLine(engine::GameObject* floor) {
     p.worker = ImageNode(p.line, "Worker", {-95, -8}, {56, 84}, "worker0");
     p.worker->raycastTarget = false;
 
-    engine::Image* machine = ImageNode(p.line, "Machine", {60, 10}, {110, 116}, "machine");
+    engine::Image* machine = ImageNode(p.line, "Machine", {85, 11}, {98, 103}, "machine");
     p.machine = machine->gameObject();
     p.machine->AddComponent<engine::Animator>()->controller = "Machinery";
     p.machineBar = p.machine->AddComponent<MachineryAcceleration>();
@@ -209,12 +266,19 @@ void BuildDelivery(engine::GameObject* ground, Built& b) {
     truck->pointRight = end;
     truck->managerAnim = ground->Find("Manager")->GetComponent<engine::Animator>();
 
-    engine::Text* countdown = TextNode(ground, "CarTime", {60, 60}, {100, 36}, "", 28);
+    // Under the delivery's sign, right of where the income label rises; the seconds end
+    // against their unit.
+    engine::Text* countdown = TextNode(ground, "CarTime", {178, -2}, {76, 36}, "", 28);
     countdown->bold = true;
     countdown->outline = kDark;
-    engine::Image* watch = ImageNode(countdown->gameObject(), "Icon", {-50, 0}, {30, 30}, "clock");
+    countdown->alignment = engine::TextAnchor::MiddleRight;
+    engine::Image* watch = ImageNode(countdown->gameObject(), "Icon", {-46, 0}, {30, 30}, "clock");
     watch->raycastTarget = false;
-    countdown->gameObject()->AddComponent<IconWithText>()->icon = watch;
+    engine::Text* unit = TextNode(watch->gameObject(), "Unit", {100, 0}, {32, 36}, "秒", 24);
+    unit->bold = true;
+    unit->outline = kDark;
+    unit->alignment = engine::TextAnchor::MiddleLeft;
+    countdown->gameObject()->AddComponent<ShowWithText>()->shown = watch->gameObject();
     b.carArrivalTime = countdown->gameObject()->AddComponent<CarArrivalTime>();
     b.carArrivalTime->SetEnabled(false);  // enabled once the first floor is open
     b.carArrivalTime->carBehavior = truck;
@@ -227,7 +291,8 @@ void BuildClouds(engine::GameObject* view) {
         float x, y, speed;
     };
     // Staggered along the 15 world units from the right edge to the restart point.
-    const Cloud clouds[] = {{"cloud0", 120, 330, 0.12f}, {"cloud1", -380, 230, 0.09f}, {"cloud2", -880, 400, 0.15f}};
+    // Inside the view's top, which ends 395 units above its centre.
+    const Cloud clouds[] = {{"cloud0", 120, 290, 0.12f}, {"cloud1", -380, 190, 0.09f}, {"cloud2", -880, 330, 0.15f}};
     for (int i = 0; i < 3; ++i) {
         const Cloud& c = clouds[i];
         std::string n = std::to_string(i);

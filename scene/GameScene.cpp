@@ -66,7 +66,7 @@ void BuildGameScene(engine::Runtime& rt) {
     BuildSdkManager(rt);
     b.canvas = rt.scene().Create("Canvas");
     b.canvas->sizeDelta = {kCanvasWidth, kCanvasHeight};
-    AddImage(b.canvas, "", {0.55f, 0.8f, 0.95f, 1})->raycastTarget = false;
+    AddImage(b.canvas, "sky")->raycastTarget = false;
     BuildTower(b);
     BuildHud(b);
     BuildBoosterBar(b);

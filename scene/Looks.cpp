@@ -15,36 +15,25 @@ using engine::Vec2;
 
 constexpr float kPi = 3.14159265358979f;
 
-// Four rockets rising in turn, each bursting into a ring of sparks that fall and fade.
-void DrawFireworks(const ParticleFrame& f) {
-    static constexpr Color palette[] = {{1, 0.35f, 0.35f, 1}, {1, 0.85f, 0.25f, 1}, {0.4f, 0.9f, 1, 1},
-                                        {0.65f, 1, 0.45f, 1}, {1, 0.5f, 1, 1}};
+// A booster's start: gold glints popping round the centre and gone within the effect,
+// each a bright dot with a long and a short ray crossed, as a star twinkles.
+void DrawGlints(const ParticleFrame& f) {
     const Vec2 c = f.centre;
-    const float extent = f.extent;
-    const std::uint32_t seed = f.seed;
-    for (int j = 0; j < 4; ++j) {
-        float start = j * 0.18f, rise = 0.22f, life = 0.45f;
-        float lu = (f.u - start);
-        if (lu < 0 || lu > rise + life) continue;
-        Vec2 burst{c.x + (Hash01(seed, j * 31) - 0.5f) * extent * 1.4f,
-                   c.y + (Hash01(seed, j * 37) - 0.2f) * extent * 0.6f};
-        Color col = palette[static_cast<int>(Hash01(seed, j * 41) * 5) % 5];
-        if (lu < rise) {
-            float k = lu / rise;
-            Vec2 from{burst.x, c.y - extent * 0.8f};
-            f.Dot({from.x, from.y + (burst.y - from.y) * k}, 3.5f, {1, 0.95f, 0.8f, 1});
-            continue;
-        }
-        float k = (lu - rise) / life;  // 0..1 through the burst
-        float fade = 1 - k * k;
-        for (int i = 0; i < 26; ++i) {
-            float a = (i + Hash01(seed + j, i) * 0.6f) / 26 * 2 * kPi;
-            float v = extent * (0.28f + 0.12f * Hash01(seed + j, i + 100));
-            float dist = v * (1 - (1 - k) * (1 - k));
-            Vec2 p{burst.x + std::cos(a) * dist, burst.y + std::sin(a) * dist - 40 * k * k};
-            f.Dot(p, 4.f * fade + 1, {col.r, col.g, col.b, fade});
-            f.Dot(p, 1.8f, {1, 1, 1, fade});
-        }
+    const float unit = f.target().scale;
+    constexpr int kGlints = 7;
+    for (int i = 0; i < kGlints; ++i) {
+        const float start = 0.3f * i / (kGlints - 1), life = 0.5f;
+        const float k = (f.u - start) / life;  // 0..1 through this glint
+        if (k < 0 || k > 1) continue;
+        const float a = (i + 0.35f * Hash01(f.seed, i)) / kGlints * 2 * kPi;
+        const float r = f.extent * (0.3f + 0.18f * Hash01(f.seed, i + 20));
+        const float s = std::sin(k * kPi) * (0.7f + 0.5f * Hash01(f.seed, i + 40));
+        const Vec2 q = f.target().ToPixels({c.x + std::cos(a) * r, c.y + std::sin(a) * r});
+        const float ray = 12 * s * unit, thin = 1.6f * s * unit;
+        const Color gold{1, 0.86f, 0.32f, 0.95f};
+        f.Disc({q.x - ray, q.y - thin, 2 * ray, 2 * thin}, gold);
+        f.Disc({q.x - thin, q.y - ray * 0.8f, 2 * thin, 1.6f * ray}, gold);
+        f.Disc({q.x - 3 * s * unit, q.y - 3 * s * unit, 6 * s * unit, 6 * s * unit}, {1, 1, 0.9f, 1});
     }
 }
 
@@ -71,7 +60,7 @@ void DrawCoins(const ParticleFrame& f) {
 }  // namespace
 
 void RegisterLooks(engine::Runtime& rt) {
-    engine::SetParticleLook(rt, kFireworksLook, DrawFireworks);
+    engine::SetParticleLook(rt, kGlintsLook, DrawGlints);
     engine::SetParticleLook(rt, kCoinsLook, DrawCoins);
 }
 

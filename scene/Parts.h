@@ -40,6 +40,16 @@ inline constexpr float kTowerWidth = 480;
 // sky above.
 inline constexpr float kContentExtra = 966.2249f;
 inline constexpr float kGroundHeight = 260;
+// The HUD: the coins, level and settings bar over the booster dock, on top of the
+// canvas. The tower's view starts below it, so nothing of the tower is ever under it.
+inline constexpr float kHudBarHeight = 88;
+inline constexpr float kDockHeight = 80;
+inline constexpr float kHudHeight = kHudBarHeight + kDockHeight + 2;
+inline constexpr float kCanvasTop = 480;
+inline constexpr float kViewTop = kCanvasTop - kHudHeight;
+inline constexpr float kViewHeight = kViewTop + kCanvasTop;
+inline constexpr float kHudBarY = kCanvasTop - kHudBarHeight / 2;
+inline constexpr float kDockY = kCanvasTop - kHudBarHeight - kDockHeight / 2;
 
 // What the builders hand to each other for the wiring.
 struct Built {

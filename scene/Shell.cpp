@@ -145,6 +145,8 @@ void OpenTestLink(RateMe& r, int i) {
 // Coin grants, level jumps, the save tools and the rating test links: for testers only.
 void TestPanel(Built& b) {
     engine::GameObject* body = PanelNode(b.canvas, "TestPanel", {500, 720});
+    // Low enough that the frame counter's line (150 pixels of 960 down) stays above it.
+    body->SetLocalPosition({0, -80, 0});
     engine::GameObject* panel = body->parent();
     TextNode(body, "Title", {0, 312}, {300, 44}, "测试面板", 30, kDark);
     auto* grants = panel->AddComponent<UIGetCoins>();
@@ -177,7 +179,7 @@ void TestPanel(Built& b) {
     // The rating links of the iOS store, to try on a device.
     for (int i = 1; i <= 5; ++i) {
         engine::Button* link = ButtonNode(body, "RateLink" + std::to_string(i), {-184.f + 92.f * (i - 1), -165}, {84, 56},
-                                          "button_grey", "评分 " + std::to_string(i), 18);
+                                          "button_grey", "评分 " + std::to_string(i), 20);
         link->AddListener([i] {
             if (RateMe* r = RateMe::In.get()) OpenTestLink(*r, i);
         });

@@ -21,7 +21,7 @@ void BuildChart(engine::GameObject* body, const std::string& name, const std::st
                 std::vector<engine::Ref<engine::Image>>& bars, engine::Ref<engine::Text>& top) {
     engine::Text* title = TextNode(body, name + "Caption", {-60, y + kChartHeight / 2 + 22}, {300, 28}, caption, 22, kDark);
     title->alignment = engine::TextAnchor::MiddleLeft;
-    top = TextNode(body, name + "Top", {120, y + kChartHeight / 2 + 22}, {180, 26}, "0", 18, kDark);
+    top = TextNode(body, name + "Top", {120, y + kChartHeight / 2 + 22}, {180, 26}, "0", 20, kDark);
     top->alignment = engine::TextAnchor::MiddleRight;
     engine::GameObject* chart = ImageNode(body, name, {0, y}, {kChartWidth, kChartHeight}, "", kChartBack)->gameObject();
     const float step = kChartWidth / static_cast<float>(count);

@@ -19,24 +19,45 @@ const engine::Color kDark{0.16f, 0.12f, 0.25f, 1};
 // As built, for a new game's one visible floor; the tower layout grows it upwards.
 constexpr float kContentHeight = kFloorHeight + kContentExtra;
 
-// An upgradeable object's marker (child 0) and level label (child 1).
+const engine::Color kPlate{0.2f, 0.16f, 0.3f, 0.9f};
+// The sign, between the machine and the tower's right pillar (from 234 on).
+constexpr float kSignX = 185;
+const engine::Color kWhite{1, 1, 1, 1};
+
+// An upgradeable object's marker (child 0) and level label (child 1). The marker sits on
+// the sign's top edge, inside the floor, where no wall or pillar is drawn over it and
+// nothing else is pressed.
 void AddMarkerAndLevel(engine::GameObject* obj, engine::Vec2 markerPos, engine::Vec2 labelPos, float labelWidth) {
-    engine::Image* marker = ImageNode(obj, "Marker", markerPos, {40, 40}, "marker_up");
+    engine::Image* marker = ImageNode(obj, "Marker", markerPos, {32, 32}, "marker_up");
     marker->raycastTarget = false;
     marker->SetEnabled(false);
     marker->gameObject()->AddComponent<engine::Animator>()->SetEnabled(false);
-    TextNode(obj, "Lvl", labelPos, {labelWidth, 24}, "等级 1", 18, kDark)->bold = true;
+    TextNode(obj, "Lvl", labelPos, {labelWidth, 26}, "等级 1", 20, kDark)->bold = true;
 }
 
-// A purchase offer on a cover: its label (child 0) and the image lit while it is
-// affordable (child 1).
-engine::Button* Offer(engine::GameObject* cover, const std::string& tag, float x, const std::string& face) {
-    engine::Button* button = ButtonNode(cover, tag, {x, -40}, {170, 64}, face, " ", 22);
-    button->gameObject()->tag = tag;
+// A purchase offer on a cover: its price (child 0), the star lit while it is affordable
+// (child 1), and what pressing it does: a verb, a coin before the price, and on the
+// video offer the video mark.
+engine::Button* Offer(engine::GameObject* cover, const std::string& tag, float x, const std::string& face,
+                      const std::string& verb) {
+    engine::Button* button = ButtonNode(cover, tag, {x, -44}, {200, 80}, face, " ", 26);
+    engine::GameObject* obj = button->gameObject();
+    obj->tag = tag;
     button->interactable = false;
-    engine::Image* lit = ImageNode(button->gameObject(), "Available", {70, 26}, {34, 34}, "star");
+    engine::GameObject* price = obj->GetChild(0);
+    price->SetLocalPosition({48, -14, 0});
+    price->sizeDelta = {88, 30};
+    auto* text = price->GetComponent<engine::Text>();
+    text->bold = true;
+    text->alignment = engine::TextAnchor::MiddleLeft;
+    engine::Image* lit = ImageNode(obj, "Available", {82, 24}, {28, 28}, "star");
     lit->raycastTarget = false;
     lit->SetEnabled(false);
+    const bool video = tag == "Ads";
+    if (video) ImageNode(obj, "Video", {-62, 16}, {26, 26}, "video")->raycastTarget = false;
+    engine::Text* what = TextNode(obj, "Verb", {video ? 14.f : 0.f, 16}, {video ? 112.f : 150.f, 26}, verb, 20);
+    what->outline = kDark;
+    ImageNode(obj, "Coin", {-14, -14}, {26, 26}, "coin")->raycastTarget = false;
     return button;
 }
 
@@ -50,15 +71,26 @@ void BuildFloor(engine::GameObject* root, int index) {
 
     LineParts line = BuildLine(floor);
 
-    // The upgradeable object: a sign at the right of the machine.
-    engine::Button* sign = ButtonNode(floor, "FLOOR", {180, 20}, {110, 150}, "panel");
-    AddMarkerAndLevel(sign->gameObject(), {50, 76}, {-4, 48}, 88);
-    engine::Text* price = TextNode(sign->gameObject(), "Price", {8, -50}, {72, 26}, "0", 20, kDark);
+    // The upgradeable object: a sign at the right of the machine, clear of the pillar.
+    engine::Button* sign = ButtonNode(floor, "FLOOR", {kSignX, 4}, {96, 150}, "panel");
+    AddMarkerAndLevel(sign->gameObject(), {26, 86}, {0, 50}, 88);
+    // The price a box of the floor's product fetches, after a coin.
+    engine::Text* price = TextNode(sign->gameObject(), "Price", {12, -50}, {62, 28}, "0", 22, kDark);
     price->bold = true;
-    // The floor's number, dark and bold on the cream sign, inside its border.
-    engine::Text* number = TextNode(price->gameObject(), "Number", {-44, 0}, {18, 22}, std::to_string(index + 1), 16, kDark);
+    price->alignment = engine::TextAnchor::MiddleLeft;
+    // The price's child 0 holds the floor's number: on a plaque of its own in the floor's
+    // top left corner, where the wall is bare, with its unit after it.
+    constexpr engine::Vec2 kPlaqueAt{-192, 86};
+    const engine::Vec2 priceAt{kSignX + 12, 4 - 50};
+    engine::GameObject* plaque = Node(price->gameObject(), "Number", {kPlaqueAt.x - priceAt.x, kPlaqueAt.y - priceAt.y}, {72, 32});
+    AddImage(plaque, "panel", kPlate)->raycastTarget = false;
+    engine::Text* number = AddText(plaque, std::to_string(index + 1), 20, kWhite);
     number->bold = true;
-    engine::Image* product = ImageNode(sign->gameObject(), "Product", {0, -2}, {64, 64}, "");
+    engine::Text* unit = TextNode(plaque, "Unit", {22, 0}, {20, 26}, "层", 20, kWhite);
+    unit->bold = true;
+    unit->alignment = engine::TextAnchor::MiddleLeft;
+    ImageNode(sign->gameObject(), "Coin", {-30, -50}, {22, 22}, "coin")->raycastTarget = false;
+    engine::Image* product = ImageNode(sign->gameObject(), "Product", {0, -1}, {60, 60}, "");
     product->raycastTarget = false;
 
     auto* machinery = sign->gameObject()->AddComponent<WorkerMachineryBehavior>();
@@ -70,15 +102,14 @@ void BuildFloor(engine::GameObject* root, int index) {
 
     engine::GameObject* cover = Node(floor, "Cover", {0, 0}, {kTowerWidth, kFloorHeight});
     ImageNode(cover, "Back", {0, 0}, {kTowerWidth, kFloorHeight}, "cover");
-    Offer(cover, "Simple", -100, "button_green");
-    engine::Button* ads = Offer(cover, "Ads", 100, "button_orange");
-    ImageNode(ads->gameObject(), "Video", {-66, 0}, {34, 34}, "video")->raycastTarget = false;
+    Offer(cover, "Simple", -106, "button_green", "购买");
+    Offer(cover, "Ads", 106, "button_orange", "看视频购买");
     // Over the buttons, so a locked floor cannot be bought; child 2 is its label.
     engine::GameObject* lock = Node(cover, "Lock", {0, 0}, {kTowerWidth, kFloorHeight});
     ImageNode(lock, "Back", {0, 0}, {kTowerWidth, kFloorHeight}, "", {0, 0, 0, 0.45f});
     // Above the offers, so the level it needs does not hide their prices.
-    ImageNode(lock, "Icon", {-70, 30}, {36, 45}, "lock")->raycastTarget = false;
-    engine::Text* needs = TextNode(lock, "Text", {20, 30}, {150, 34}, "", 26);
+    ImageNode(lock, "Icon", {-70, 34}, {36, 45}, "lock")->raycastTarget = false;
+    engine::Text* needs = TextNode(lock, "Text", {20, 34}, {150, 34}, "", 26);
     needs->bold = true;
     needs->outline = kDark;
 
@@ -105,17 +136,17 @@ void BuildGround(engine::GameObject* content, Built& b) {
     BuildDelivery(ground, b);
 
     // The delivery service's upgradeable object.
-    engine::Button* delivery = ButtonNode(ground, "运货", {185, 70}, {130, 90}, "panel");
-    AddMarkerAndLevel(delivery->gameObject(), {52, 30}, {0, -24}, 96);
+    engine::Button* delivery = ButtonNode(ground, "运货", {185, 64}, {130, 90}, "panel");
+    AddMarkerAndLevel(delivery->gameObject(), {52, 40}, {0, -24}, 104);
     ImageNode(delivery->gameObject(), "Icon", {0, 12}, {72, 40}, "truck")->raycastTarget = false;
     b.updateData->GlowClock = delivery;
 }
 }  // namespace
 
 void BuildTower(Built& b) {
-    // The whole canvas; the HUD is drawn over its top.
-    engine::GameObject* view = Node(b.canvas, "Game", {0, 0}, {kCanvasWidth, kCanvasHeight});
-    AddImage(view, "sky")->raycastTarget = false;
+    // Below the HUD to the bottom of the canvas; the canvas's sky shows through it.
+    engine::GameObject* view = Node(b.canvas, "Game", {0, kViewTop - kViewHeight / 2}, {kCanvasWidth, kViewHeight});
+    AddImage(view, "", {1, 1, 1, 0})->raycastTarget = false;
     view->AddComponent<engine::RectMask>();
     auto* scroll = view->AddComponent<engine::ScrollRect>();
     b.scrollView = view;

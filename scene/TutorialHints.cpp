@@ -190,11 +190,13 @@ void BuildTutorialHints(Built& b) {
     b.panelChooseItem->AddComponent<ChoiceHintWatch>();
 
     // Jump the tower's scroll to its top and its bottom; shown from the level-up step on.
-    // In the margin right of the floors' signs, so they never cover one.
-    engine::GameObject* arrows = Node(root, "Arrows", {kCanvasWidth / 2 - 17, -50}, {34, 200});
+    // At the booster dock's right end, off the tower, so they never cover a sign or its
+    // marker, and under the panels like the rest of the dock.
+    engine::GameObject* dock = b.canvas->Find("BoosterBar");
+    engine::GameObject* arrows = Node(dock, "Arrows", {kCanvasWidth / 2 - 50, 0}, {88, 44});
     auto* jump = arrows->AddComponent<UIMoveScroll>();
-    ButtonNode(arrows, "Up", {0, 60}, {34, 40}, "arrow_up")->AddListener(Call(jump, [](UIMoveScroll& m) { m.MoveScroll(1); }));
-    engine::Button* downArrow = ButtonNode(arrows, "Down", {0, -60}, {34, 40}, "arrow_up");
+    ButtonNode(arrows, "Up", {-21, 0}, {42, 42}, "scroll_up")->AddListener(Call(jump, [](UIMoveScroll& m) { m.MoveScroll(1); }));
+    engine::Button* downArrow = ButtonNode(arrows, "Down", {23, 0}, {42, 42}, "scroll_up");
     downArrow->gameObject()->SetLocalScale({1, -1, 1});
     downArrow->AddListener(Call(jump, [](UIMoveScroll& m) { m.MoveScroll(0); }));
     arrows->SetActive(false);

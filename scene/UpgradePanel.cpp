@@ -17,6 +17,9 @@ namespace scene {
 namespace {
 const engine::Color kDark{0.16f, 0.12f, 0.25f, 1};
 const engine::Color kGreen{0, 1, 0, 1};
+// On the cream panel, both dark enough for 20-unit text: a gain, and a value that stays.
+const engine::Color kGain{0.04f, 0.4f, 0.12f, 1};
+const engine::Color kSame{0.36f, 0.36f, 0.4f, 1};
 
 // The gem that flies from the buy button to the level when a purchase is made.
 engine::Prefab Gem() {
@@ -26,11 +29,26 @@ engine::Prefab Gem() {
                 return gem->gameObject();
             }};
 }
+
+// A row's next value is dark green where the purchase raises it, grey where it stays
+// the same (or the track is at its top), and so is the arrow that leads to it.
+class GainTint : public engine::Component {
+public:
+    engine::Ref<engine::Text> current, next, arrow;
+    void Update() override {
+        engine::Text* c = current.get();
+        engine::Text* n = next.get();
+        if (!c || !n) return;
+        const bool gain = !n->text.empty() && n->text != c->text && n->text != "最大";
+        n->color = gain ? kGain : kSame;
+        if (engine::Text* a = arrow.get()) a->color = n->color;
+    }
+};
 }  // namespace
 
 // Title, level, a caption and the current and next value per row, the multiplier
-// buttons (named by their level count, 0 for as many as affordable), the price and the
-// buy button.
+// buttons (named by their level count, 0 for as many as affordable), the price with its
+// coin beside the buy button.
 UIUpdateBehavior* BuildUpgradePanel(Built& b, const std::string& name, const std::string& tag, int rows) {
     engine::GameObject* body = PanelNode(b.canvas, name, {470, 620});
     engine::GameObject* panel = body->parent();
@@ -38,28 +56,39 @@ UIUpdateBehavior* BuildUpgradePanel(Built& b, const std::string& name, const std
     auto* ui = panel->AddComponent<UIUpdateBehavior>();
     ui->panelUpdate = panel;
 
-    ui->_name = TextNode(body, "Title", {0, 250}, {300, 44}, "", 32, kDark);
+    ui->_name = TextNode(body, "Title", {0, 252}, {300, 44}, "", 32, kDark);
     ui->_name->bold = true;
     ui->productImage = ImageNode(body, "Product", {-150, 170}, {100, 100}, "");
     ui->productImage->preserveAspect = true;
-    TextNode(body, "LvlCaption", {40, 190}, {160, 30}, "等级", 22, kDark);
-    ui->currentLvl = TextNode(body, "Lvl", {0, 150}, {110, 36}, "1", 30, kDark);
+    TextNode(body, "LvlCaption", {40, 200}, {160, 30}, "等级", 22, kDark);
+    ui->currentLvl = TextNode(body, "Lvl", {0, 160}, {110, 36}, "1", 30, kDark);
     ui->currentLvl->bold = true;
     // Where the chosen levels lead, so x10, x100 and MAX say how far they go.
-    ui->nextLvl = TextNode(body, "LvlNext", {120, 150}, {130, 36}, "", 28, {0.1f, 0.62f, 0.18f, 1});
+    ui->nextLvl = TextNode(body, "LvlNext", {120, 160}, {130, 36}, "", 28, kGain);
     ui->nextLvl->bold = true;
     for (int r = 0; r < rows; ++r) {
-        engine::GameObject* row = Node(body, "Row" + std::to_string(r), {0, 60.f - 80.f * r}, {404, 66});
+        engine::GameObject* row = Node(body, "Row" + std::to_string(r), {0, 44.f - 80.f * r}, {420, 66});
         // What the row is about at a glance: speed (the truck's for the delivery), or price.
         const char* icon = r == 1 ? "coin" : tag == "UpdateDelivery" ? "boost_truck" : "boost_speed";
         AddImage(row, "panel", {0.93f, 0.9f, 0.84f, 1})->raycastTarget = false;
-        ImageNode(row, "Icon", {-170, 0}, {38, 38}, icon)->raycastTarget = false;
-        ui->description.push_back(TextNode(row, "Description", {-100, 0}, {130, 30}, "", 22, kDark));
-        ui->currentData.push_back(TextNode(row, "Current", {20, 0}, {120, 30}, "", 24, kDark));
-        ui->nextData.push_back(TextNode(row, "Next", {150, 0}, {120, 30}, "", 24, kGreen));
+        ImageNode(row, "Icon", {-176, 0}, {38, 38}, icon)->raycastTarget = false;
+        engine::Text* caption = TextNode(row, "Description", {-98, 0}, {112, 30}, "", 22, kDark);
+        ui->description.push_back(caption);
+        engine::Text* current = TextNode(row, "Current", {22, 0}, {96, 30}, "", 24, kDark);
+        current->bold = true;
+        ui->currentData.push_back(current);
+        engine::Text* arrow = TextNode(row, "Arrow", {86, 0}, {30, 30}, "→", 24, kSame);
+        arrow->bold = true;
+        engine::Text* next = TextNode(row, "Next", {148, 0}, {96, 30}, "", 24, kGain);
+        next->bold = true;
+        ui->nextData.push_back(next);
+        auto* tint = row->AddComponent<GainTint>();
+        tint->current = current;
+        tint->next = next;
+        tint->arrow = arrow;
     }
 
-    engine::GameObject* multipliers = Node(body, "Multipliers", {0, -120}, {420, 60});
+    engine::GameObject* multipliers = Node(body, "Multipliers", {0, -128}, {420, 60});
     const char* counts[] = {"1", "10", "100", "0"};
     for (int i = 0; i < 4; ++i) {
         std::string label = std::string(counts[i]) == "0" ? "MAX" : std::string("x") + counts[i];
@@ -74,9 +103,12 @@ UIUpdateBehavior* BuildUpgradePanel(Built& b, const std::string& name, const std
         }
     }
 
-    ui->cost = TextNode(body, "Cost", {0, -176}, {300, 34}, "", 28, kDark);
+    // The price of the chosen levels, with its coin, beside the button that pays it.
+    ui->cost = TextNode(body, "Cost", {-82, -226}, {136, 36}, "", 28, kDark);
     ui->cost->bold = true;
-    engine::Button* buy = ButtonNode(body, "Buy", {0, -232}, {220, 72}, "button_green", "升级", 30);
+    ui->cost->alignment = engine::TextAnchor::MiddleLeft;
+    ImageNode(ui->cost->gameObject(), "Coin", {-90, 0}, {36, 36}, "coin")->raycastTarget = false;
+    engine::Button* buy = ButtonNode(body, "Buy", {104, -226}, {196, 72}, "button_green", "升级", 30);
     buy->transition = engine::Button::Transition::SpriteSwap;
     buy->gameObject()->AddComponent<engine::AudioSource>()->clip = Clip("OnUpgrade");
     buy->AddListener(Call(ui, [](UIUpdateBehavior& p) { p.ChangeUpdate(); }));

@@ -26,7 +26,7 @@ double Income::HeldAtTop(double amount) {
 void Income::OutputProcessing() {
     GameManager& gm = *GameManager::GM;
     textCoins->text = NumberSystem::Output(gm.coins);
-    textCoinsOneSecond->text = "+" + NumberSystem::Output(gm.offlineEarningsOneSecond) + "/s";
+    textCoinsOneSecond->text = "+" + NumberSystem::Output(gm.offlineEarningsOneSecond) + "/秒";
     UpdateData::UD->CheckAvailableUpdate();
     UIUpdateBehavior::UB->CheckEnoughMoney();
 }

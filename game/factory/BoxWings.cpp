@@ -6,6 +6,7 @@
 #include "game/core/GameManager.h"
 #include "game/factory/MoveBoxWings.h"
 #include "game/factory/MoveToCoinsTopPanel.h"
+#include "game/persistence/StoreKeys.h"
 
 void BoxWings::Start() {
     engine::GameObject* box = objectBoxWings.get();
@@ -27,7 +28,7 @@ void BoxWings::Update() {
     time = frequency;
     if (box) box->SetActive(true);
     engine::Store& store = engine::Runtime::Current().store();
-    if (store.GetInt("11") == 0) store.SetInt("11", 1);
+    if (store.GetInt(storekeys::kFirstWingedBox) == 0) store.SetInt(storekeys::kFirstWingedBox, 1);
     if (auto* anim = boxWingsAnim.get()) anim->Play("BoxWings");
 }
 

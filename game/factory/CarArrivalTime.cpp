@@ -24,8 +24,9 @@ void CarArrivalTime::Update() {
     if (time <= 0) {
         // An upgrade of the delivery track takes effect here, at the next reset.
         time = DeliveryTime();
-        carBehavior->InvokeMove();
+        // Off before the trip: a trip that fails at once turns the countdown on again.
         SetEnabled(false);
+        carBehavior->InvokeMove();
     }
     // The text changes every tenth of a second: formatted again only then.
     const double rounded = Tenths(time);

@@ -36,24 +36,36 @@ void CarBehavior::Drive() {
 }
 
 engine::Routine CarBehavior::Move() {
-    carAnimation->SetEnabled(false);
-    const int signIn = Sign((gameObject()->localPosition() - pointLeft->localPosition()).Normalized().x);
-    while (StillOnTheWay(*pointLeft, signIn)) {
-        Drive();
-        co_await engine::WaitForSeconds{0.001f};
-    }
+    try {
+        carAnimation->SetEnabled(false);
+        const int signIn = Sign((gameObject()->localPosition() - pointLeft->localPosition()).Normalized().x);
+        while (StillOnTheWay(*pointLeft, signIn)) {
+            Drive();
+            co_await engine::WaitForSeconds{0.001f};
+        }
 
-    Unload();
-    co_await engine::WaitForSeconds{0.5f};
+        Unload();
+        co_await engine::WaitForSeconds{0.5f};
 
-    carAnimation->SetEnabled(true);
-    // The same direction as on the way in.
-    const int signOut = Sign((gameObject()->localPosition() - pointRight->localPosition()).Normalized().x);
-    while (StillOnTheWay(*pointRight, signOut)) {
-        Drive();
-        co_await engine::WaitForSeconds{0.001f};
+        carAnimation->SetEnabled(true);
+        // The same direction as on the way in.
+        const int signOut = Sign((gameObject()->localPosition() - pointRight->localPosition()).Normalized().x);
+        while (StillOnTheWay(*pointRight, signOut)) {
+            Drive();
+            co_await engine::WaitForSeconds{0.001f};
+        }
+    } catch (...) {
+        // A trip that failed still ends: the truck is back and counts down again, so one
+        // fault never stops the deliveries. The guard logs and counts the fault.
+        ComeBack();
+        throw;
     }
+    ComeBack();
+}
+
+void CarBehavior::ComeBack() {
     gameObject()->SetLocalPosition(startPoint);
+    if (engine::Animator* a = carAnimation.get()) a->SetEnabled(true);
     carArrivalTime->SetEnabled(true);
 }
 

@@ -31,4 +31,6 @@ private:
     bool StillOnTheWay(const engine::GameObject& target, int sign) const;
     void Drive();
     void Unload();
+    // At the start again, animated, the countdown running: the end of every trip.
+    void ComeBack();
 };

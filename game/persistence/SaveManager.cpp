@@ -16,6 +16,7 @@
 #include "game/factory/WorkerMachineryBehavior.h"
 #include "game/persistence/DebugSavePanel.h"
 #include "game/persistence/SaveFailureNotice.h"
+#include "game/persistence/StoreKeys.h"
 #include "game/persistence/UIGetBonusCoins.h"
 #include "game/progression/Lvl.h"
 #include "game/progression/UIChooseProduct.h"
@@ -93,7 +94,7 @@ void SaveManager::Save() {
     // One save lands whole or not at all; inside SaveTogether it is part of that one.
     std::optional<engine::StoreTransaction> transaction;
     if (!store.InTransaction()) transaction.emplace(store);
-    store.SetFloat("Version", kVersion);
+    store.SetFloat(storekeys::kVersion, kVersion);
 
     double sum = 0;
     for (std::size_t k = 0; k < gm.amountBoxesStore && k < gm.storageBoxesProfits.size(); ++k)
@@ -106,22 +107,22 @@ void SaveManager::Save() {
     for (const std::string& key : UpdateData::updates.Keys())
         tracks += key + "=" + std::to_string(UpdateData::updates[key].currentUpdate) + ",";
     debug.PutSave2(tracks);
-    store.SetString("Save", head + tracks);
+    store.SetString(storekeys::kSave, head + tracks);
 
     const std::string quitTime = std::to_string(QuitTimeValue(engine::Runtime::Current().clock().NowUtc()));
-    store.SetString("QuitTime", quitTime);
+    store.SetString(storekeys::kQuitTime, quitTime);
     const std::string rate = Double(gm.offlineEarningsOneSecond);
-    store.SetString("OfflineEarningsOneSecond", rate);
+    store.SetString(storekeys::kOfflineEarningsOneSecond, rate);
     debug.PutSave4("QuitTime = " + quitTime + " , OfflineEarningsOneSecond = " + rate +
                    "\nConvertOfflineEarningsOneSecond = " + NumberSystem::Output(gm.offlineEarningsOneSecond));
 
     Lvl& lvl = *Lvl::LV;
-    store.SetInt("Lvl", lvl.currentLvl);
-    store.SetString("Exp", Double(lvl.currentExp));
+    store.SetInt(storekeys::kLvl, lvl.currentLvl);
+    store.SetString(storekeys::kExp, Double(lvl.currentExp));
     debug.PutSave3("Lvl = " + std::to_string(lvl.currentLvl) + " , Exp = " + Double(lvl.currentExp));
 
-    if (pendingFloor >= 0) store.SetInt("PendingFloor", pendingFloor);
-    else store.DeleteKey("PendingFloor");
+    if (pendingFloor >= 0) store.SetInt(storekeys::kPendingFloor, pendingFloor);
+    else store.DeleteKey(storekeys::kPendingFloor);
 
     // The statistics belong to this save: same transaction, own keys.
     Statistics::WriteInto(store);
@@ -154,7 +155,7 @@ void SaveManager::SaveTogether(const std::function<void()>& writes) {
 // ---- loading ----
 
 void SaveManager::LoadSave() {
-    const std::string record = Store().GetString("Save");
+    const std::string record = Store().GetString(storekeys::kSave);
     if (!record.empty()) {
         LoadSavedGame(record);
         return;
@@ -188,8 +189,8 @@ void SaveManager::LoadSavedGame(const std::string& record) {
     Lvl& lvlRef = *Lvl::LV;
     carArrivalTime->SetEnabled(true);
 
-    const double exp = ReadAmount(store.GetString("Exp"), "an experience");
-    int lvl = store.GetInt("Lvl");
+    const double exp = ReadAmount(store.GetString(storekeys::kExp), "an experience");
+    int lvl = store.GetInt(storekeys::kLvl);
     if (lvl < 1 || lvl > lvlRef.maxLvl) {
         // The level indexes the level tables.
         int kept = std::clamp(lvl, 1, lvlRef.maxLvl);
@@ -220,10 +221,10 @@ void SaveManager::LoadSavedGame(const std::string& record) {
     ud.specialListForChoicesProducts = ud.localProducts;
     RestoreTracks(pieces);
     gm.coins = ReadAmount(pieces[0], "a coin balance");
-    gm.offlineEarningsOneSecond = ReadAmount(store.GetString("OfflineEarningsOneSecond"), "an income rate");
+    gm.offlineEarningsOneSecond = ReadAmount(store.GetString(storekeys::kOfflineEarningsOneSecond), "an income rate");
     Income::I->OutputProcessing();
     RestoreStorage(pieces[1], pieces[2]);
-    pendingFloor = store.HasKey("PendingFloor") ? store.GetInt("PendingFloor", -1) : -1;
+    pendingFloor = store.HasKey(storekeys::kPendingFloor) ? store.GetInt(storekeys::kPendingFloor, -1) : -1;
 
     DebugSavePanel& loaded = *DebugSavePanel::DS->loadedSave;
     loaded.PutSave1(record + "\nConvertCoins = " + NumberSystem::Output(gm.coins));
@@ -234,7 +235,7 @@ void SaveManager::LoadSavedGame(const std::string& record) {
         // Save never writes a record without an open floor: rather than leave a game
         // that nothing can open, floor 0 is chosen again. No floor owns an entry now.
         engine::Log::Warning("Save: the record names no open floor; floor 0 is chosen again");
-        for (const char* key : {"Products", "Workers", "Walls"}) store.SetString(key, "");
+        for (const char* key : {storekeys::kProducts, storekeys::kWorkers, storekeys::kWalls}) store.SetString(key, "");
         OpenFirstChoice();
     }
 }
@@ -244,9 +245,9 @@ void SaveManager::RestoreFloors() {
     UpdateData& ud = *UpdateData::UD;
     const int open = GameManager::GM->openFloors;
     TrimLists(open);
-    const std::vector<std::string> products = SplitEntries(store.GetString("Products"));
-    std::vector<std::string> workers = SplitEntries(store.GetString("Workers"));
-    std::vector<std::string> walls = SplitEntries(store.GetString("Walls"));
+    const std::vector<std::string> products = SplitEntries(store.GetString(storekeys::kProducts));
+    std::vector<std::string> workers = SplitEntries(store.GetString(storekeys::kWorkers));
+    std::vector<std::string> walls = SplitEntries(store.GetString(storekeys::kWalls));
     std::string badIndexes;
 
     // Entry i of a list; past the end of a short list, item 0. An index that names no
@@ -282,8 +283,8 @@ void SaveManager::RestoreFloors() {
 
         if (workers.empty()) {
             const std::string zeros = Repeat("0,", open);
-            store.SetString("Workers", zeros);
-            store.SetString("Walls", zeros);
+            store.SetString(storekeys::kWorkers, zeros);
+            store.SetString(storekeys::kWalls, zeros);
             workers = walls = SplitEntries(zeros);
         }
         machine->worker->sprite = ud.workers[pick(workers, i, ud.workers.size(), "worker")];
@@ -302,8 +303,8 @@ void SaveManager::RestoreFloors() {
         engine::Log::Warning(std::string("Save: ") + key + " holds " + std::to_string(entries.size()) + " entries for " +
                              std::to_string(open) + " open floors; the missing ones are 0");
     };
-    pad("Workers", workers);
-    pad("Walls", walls);
+    pad(storekeys::kWorkers, workers);
+    pad(storekeys::kWalls, walls);
 }
 
 // Older builds wrote the lists before the save's transaction: a kill between them left
@@ -312,7 +313,7 @@ void SaveManager::RestoreFloors() {
 void SaveManager::TrimLists(int open) {
     engine::Store& store = Store();
     std::string trimmed;
-    for (const char* key : {"Products", "Workers", "Walls"}) {
+    for (const char* key : {storekeys::kProducts, storekeys::kWorkers, storekeys::kWalls}) {
         const std::vector<std::string> entries = SplitEntries(store.GetString(key));
         if (entries.size() <= static_cast<std::size_t>(open)) continue;
         std::string kept;
@@ -369,11 +370,12 @@ void SaveManager::DeleteSave() {
     engine::Store& store = Store();
     {
         engine::StoreTransaction transaction(store);
-        for (const char* key : {"Save", "QuitTime", "OfflineEarningsOneSecond", "Products", "Workers", "Walls"})
+        using namespace storekeys;
+        for (const char* key : {kSave, kQuitTime, kOfflineEarningsOneSecond, kProducts, kWorkers, kWalls})
             store.SetString(key, "");
-        for (const char* key : {"Lvl", "RatePressed", "TutorialStep"}) store.SetInt(key, 0);
-        store.SetString("Exp", "0");
-        store.DeleteKey("PendingFloor");
+        for (const char* key : {kLvl, kRatePressed, kTutorialStep}) store.SetInt(key, 0);
+        store.SetString(kExp, "0");
+        store.DeleteKey(kPendingFloor);
         if (!transaction.Commit()) engine::Log::Error("DeleteSave: the store refused the reset");
     }
     GameManager& gm = *GameManager::GM;
@@ -385,9 +387,9 @@ void SaveManager::DeleteSave() {
 
 void SaveManager::Check(bool /*stateSave*/) {
     engine::Store& store = Store();
-    engine::Log::Info("Products = " + store.GetString("Products"));
-    engine::Log::Info("Workers = " + store.GetString("Workers"));
-    engine::Log::Info("Walls = " + store.GetString("Walls"));
+    engine::Log::Info("Products = " + store.GetString(storekeys::kProducts));
+    engine::Log::Info("Workers = " + store.GetString(storekeys::kWorkers));
+    engine::Log::Info("Walls = " + store.GetString(storekeys::kWalls));
 }
 
 // ---- pause and offline earnings ----
@@ -400,7 +402,7 @@ void SaveManager::OnApplicationPause(bool paused) {
         Save();
         return;
     }
-    const engine::DateTime left = QuitTimeMoment(Store().GetString("QuitTime"));
+    const engine::DateTime left = QuitTimeMoment(Store().GetString(storekeys::kQuitTime));
     timeDifference = engine::Runtime::Current().clock().NowUtc().ticks - left.ticks;
     // A short break, no rate to pay at (never a negative one), or a clock set back:
     // nothing is offered.

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/NumberText.h"
+#include "game/persistence/StoreKeys.h"
 #include "game/shell/ShellConfig.h"
 
 namespace savetext {
@@ -40,12 +41,12 @@ std::optional<std::string> OutOfRange(const engine::StoreEntry& e) {
     const auto* i = std::get_if<std::int32_t>(&e.value);
     const auto* s = std::get_if<std::string>(&e.value);
     auto bad = [&](const std::string& why) { return std::optional<std::string>("the value of " + e.key + " " + why); };
-    if (e.key == "Lvl" && i && (*i < 0 || *i > kMaxLevel)) return bad("is not a level between 1 and 1000");
-    if (e.key == "TutorialStep" && i && (*i < 0 || *i > kTutorialSteps)) return bad("is not a tutorial step");
-    if (e.key == "PendingFloor" && i && (*i < 0 || *i >= static_cast<int>(kMaxFloors))) return bad("is not a floor");
-    if ((e.key == "Exp" || e.key == "OfflineEarningsOneSecond") && s && !s->empty() && !Amount(*s))
+    if (e.key == storekeys::kLvl && i && (*i < 0 || *i > kMaxLevel)) return bad("is not a level between 1 and 1000");
+    if (e.key == storekeys::kTutorialStep && i && (*i < 0 || *i > kTutorialSteps)) return bad("is not a tutorial step");
+    if (e.key == storekeys::kPendingFloor && i && (*i < 0 || *i >= static_cast<int>(kMaxFloors))) return bad("is not a floor");
+    if ((e.key == storekeys::kExp || e.key == storekeys::kOfflineEarningsOneSecond) && s && !s->empty() && !Amount(*s))
         return bad("is not an amount");
-    if (e.key == "Save" && s && !s->empty()) {
+    if (e.key == storekeys::kSave && s && !s->empty()) {
         // coins=boxes=stored value=open floors, then the tracks
         std::vector<std::string> head(1);
         for (char c : *s) {

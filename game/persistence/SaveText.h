@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Store.h"
+#include "game/persistence/StoreKeys.h"
 
 // The save as one line of text a player can copy and paste elsewhere:
 //   ZV.<version>.<base64 of the entries as MessagePack>.<CRC-32 of those bytes, 8 hex digits>
@@ -21,7 +22,7 @@ std::string Export(const engine::Store& store);
 enum class Fault { None, Empty, NotASave, Version, Truncated, Damaged, Checksum, OutOfRange, Refused };
 
 // Where the game keeps the save an import replaced; no part of an export.
-inline constexpr const char* kBackupKey = "SaveBackup";
+inline constexpr const char* kBackupKey = storekeys::kSaveBackup;
 
 // Keys of this installation rather than of the save: the backup and the test panel's own
 // code. An export leaves them out (a line may be shared), an import ignores a line's and

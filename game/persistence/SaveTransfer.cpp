@@ -1,5 +1,6 @@
 #include "game/persistence/SaveTransfer.h"
 
+#include "engine/Clipboard.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Store.h"
@@ -20,7 +21,7 @@ std::string SaveTransfer::MessageFor(savetext::Fault fault) {
     return "";
 }
 
-std::string SaveTransfer::Clipboard() { return getClipboard ? getClipboard() : ownClipboard; }
+std::string SaveTransfer::Clipboard() { return engine::Runtime::Current().clipboard().Text(); }
 
 void SaveTransfer::Say(const std::string& text) {
     if (engine::Text* t = message.get()) t->text = text;
@@ -35,8 +36,7 @@ void SaveTransfer::Copy() {
         return;
     }
     const std::string line = savetext::Export(store);
-    if (setClipboard) setClipboard(line);
-    else ownClipboard = line;
+    engine::Runtime::Current().clipboard().SetText(line);
     Say("存档已复制到剪贴板");
 }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -12,12 +11,6 @@
 // savetext::kBackupKey) and the game starts again on it.
 class SaveTransfer : public engine::Component {
 public:
-    // The system clipboard, set by a host that has one; without, a clipboard of the
-    // process's own (the headless runner's, readable in its dump).
-    static inline std::function<void(const std::string&)> setClipboard;
-    static inline std::function<std::string()> getClipboard;
-    static inline std::string ownClipboard;
-
     engine::Ref<engine::Text> message;
     engine::Ref<engine::GameObject> confirmPanel;
 
@@ -30,6 +23,7 @@ public:
 
     // The player's message for a fault.
     static std::string MessageFor(savetext::Fault fault);
+    // What the runtime's clipboard holds (the system's where the host has one).
     static std::string Clipboard();
 
 private:

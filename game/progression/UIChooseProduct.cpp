@@ -13,6 +13,7 @@
 #include "game/core/ProductDataProfit.h"
 #include "game/factory/WorkerMachineryBehavior.h"
 #include "game/persistence/SaveManager.h"
+#include "game/persistence/StoreKeys.h"
 #include "game/progression/UISetFloors.h"
 #include "game/shell/RateMe.h"
 #include "game/tutorial/Tutorial.h"
@@ -23,9 +24,9 @@ std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 const char* KeyOf(UIChooseProduct::CHOICE c) {
     switch (c) {
-        case UIChooseProduct::CHOICE::Products: return "Products";
-        case UIChooseProduct::CHOICE::Workers: return "Workers";
-        case UIChooseProduct::CHOICE::Walls: return "Walls";
+        case UIChooseProduct::CHOICE::Products: return storekeys::kProducts;
+        case UIChooseProduct::CHOICE::Workers: return storekeys::kWorkers;
+        case UIChooseProduct::CHOICE::Walls: return storekeys::kWalls;
     }
     return "";
 }

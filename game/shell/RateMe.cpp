@@ -2,10 +2,11 @@
 
 #include "engine/Runtime.h"
 #include "engine/Store.h"
+#include "game/persistence/StoreKeys.h"
 #include "game/shell/ShellConfig.h"
 #include "game/shell/SoundManager.h"
 
-void RateMe::Start() { _rateButtonPressed = engine::Runtime::Current().store().GetInt("RatePressed") != 0; }
+void RateMe::Start() { _rateButtonPressed = engine::Runtime::Current().store().GetInt(storekeys::kRatePressed) != 0; }
 
 void RateMe::ShowRatePanel() {
     if (engine::GameObject* panel = ratePanel.get()) panel->SetActive(true);
@@ -13,7 +14,7 @@ void RateMe::ShowRatePanel() {
 }
 
 void RateMe::Remember() {
-    engine::Runtime::Current().store().SetInt("RatePressed", 1);
+    engine::Runtime::Current().store().SetInt(storekeys::kRatePressed, 1);
     _rateButtonPressed = true;
 }
 

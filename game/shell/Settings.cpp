@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/Store.h"
 #include "game/core/GameManager.h"
+#include "game/persistence/StoreKeys.h"
 #include "game/shell/ShellConfig.h"
 
 namespace {
@@ -24,8 +25,8 @@ engine::Store& Store() { return engine::Runtime::Current().store(); }
 }  // namespace
 
 void Settings::ApplyStored() {
-    musicOn = Store().GetInt("MusicOn") == 0;
-    soundOn = Store().GetInt("SoundOn") == 0;
+    musicOn = Store().GetInt(storekeys::kMusicOn) == 0;
+    soundOn = Store().GetInt(storekeys::kSoundOn) == 0;
     ShowFaces();
     // A setting that is on leaves the player at its scene volume.
     if (!musicOn) SetVolume(musicAS, 0);
@@ -52,14 +53,14 @@ void Settings::ShowFaces() {
 }
 
 void Settings::OnClick_Music() {
-    Store().SetInt("MusicOn", musicOn ? 1 : 0);
+    Store().SetInt(storekeys::kMusicOn, musicOn ? 1 : 0);
     musicOn = !musicOn;
     ShowFaces();
     SetVolume(musicAS, musicOn ? kMusicVolume : 0);
 }
 
 void Settings::OnClick_Sound() {
-    Store().SetInt("SoundOn", soundOn ? 1 : 0);
+    Store().SetInt(storekeys::kSoundOn, soundOn ? 1 : 0);
     soundOn = !soundOn;
     ShowFaces();
     SetVolume(soundsAS, soundOn ? kSoundVolume : 0);

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "game/persistence/StoreKeys.h"
+
 // Values chosen when the game is built (CMake cache variables, see cmake/ShellSettings.cmake).
 namespace ShellConfig {
 
@@ -13,6 +15,6 @@ const char* TestRateLink(int index);
 // The test panel's access code unless the installation stores its own under
 // kTestPanelCodeKey (digits 1 to 3 only; anything else is ignored). Never logged.
 std::string TestPanelCode();
-inline constexpr const char* kTestPanelCodeKey = "TestPanelCode";
+inline constexpr const char* kTestPanelCodeKey = storekeys::kTestPanelCode;
 
 }  // namespace ShellConfig

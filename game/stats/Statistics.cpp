@@ -9,18 +9,11 @@
 #include "engine/Store.h"
 #include "game/core/GameManager.h"
 #include "game/core/NumberSystem.h"
+#include "game/persistence/StoreKeys.h"
 
 namespace {
 
-// The store keys; a save without them (an older one) starts every count at zero.
-const char* const kPlayTime = "StatsPlayTime";
-const char* const kCoins = "StatsCoinsEarned";
-const char* const kDeliveries = "StatsDeliveries";
-const char* const kBoxes = "StatsBoxes";
-const char* const kVideos = "StatsVideos";
-const char* const kBest = "StatsBestIncome";
-const char* const kHour = "StatsHour";
-const char* const kDay = "StatsDay";
+using namespace storekeys;
 
 // Counts and amounts are kept as text: they outgrow a 32-bit integer and a float.
 double ReadAmount(const engine::Store& store, const char* key) {
@@ -89,14 +82,14 @@ void Statistics::VideoWatched() {
 void Statistics::WriteInto(engine::Store& store) {
     Statistics* s = S.get();
     if (!s) return;
-    store.SetString(kPlayTime, engine::FormatGeneral(s->playSeconds));
-    store.SetString(kCoins, engine::FormatGeneral(s->coinsEarned));
-    store.SetString(kDeliveries, std::to_string(s->deliveries));
-    store.SetString(kBoxes, std::to_string(s->boxesMade));
-    store.SetString(kVideos, std::to_string(s->videosWatched));
-    store.SetString(kBest, engine::FormatGeneral(s->bestIncome));
-    store.SetString(kHour, Samples(s->hour));
-    store.SetString(kDay, Samples(s->day));
+    store.SetString(kStatsPlayTime, engine::FormatGeneral(s->playSeconds));
+    store.SetString(kStatsCoinsEarned, engine::FormatGeneral(s->coinsEarned));
+    store.SetString(kStatsDeliveries, std::to_string(s->deliveries));
+    store.SetString(kStatsBoxes, std::to_string(s->boxesMade));
+    store.SetString(kStatsVideos, std::to_string(s->videosWatched));
+    store.SetString(kStatsBestIncome, engine::FormatGeneral(s->bestIncome));
+    store.SetString(kStatsHour, Samples(s->hour));
+    store.SetString(kStatsDay, Samples(s->day));
 }
 
 void Statistics::Awake() {
@@ -109,14 +102,14 @@ void Statistics::OnDestroy() {
 }
 
 void Statistics::ReadFrom(const engine::Store& store) {
-    playSeconds = ReadAmount(store, kPlayTime);
-    coinsEarned = ReadAmount(store, kCoins);
-    deliveries = ReadCount(store, kDeliveries);
-    boxesMade = ReadCount(store, kBoxes);
-    videosWatched = ReadCount(store, kVideos);
-    bestIncome = ReadAmount(store, kBest);
-    hour = ReadSamples(store, kHour, kHourSamples);
-    day = ReadSamples(store, kDay, kDaySamples);
+    playSeconds = ReadAmount(store, kStatsPlayTime);
+    coinsEarned = ReadAmount(store, kStatsCoinsEarned);
+    deliveries = ReadCount(store, kStatsDeliveries);
+    boxesMade = ReadCount(store, kStatsBoxes);
+    videosWatched = ReadCount(store, kStatsVideos);
+    bestIncome = ReadAmount(store, kStatsBestIncome);
+    hour = ReadSamples(store, kStatsHour, kHourSamples);
+    day = ReadSamples(store, kStatsDay, kDaySamples);
     // The next samples fall due on the same grid the stored ones were taken on.
     nextHourSample_ = (std::floor(playSeconds / kHourStep) + 1) * kHourStep;
     nextDaySample_ = (std::floor(playSeconds / kDayStep) + 1) * kDayStep;

@@ -8,6 +8,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/RuntimeLocal.h"
 #include "engine/UI.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ class Store;
 // at start and written by every save, in the save's own transaction.
 class Statistics : public engine::Component {
 public:
-    static inline engine::Ref<Statistics> S;
+    static inline engine::RuntimeRef<Statistics> S;  // of the current runtime
 
     static constexpr std::size_t kHourSamples = 60;  // one a minute
     static constexpr std::size_t kDaySamples = 96;   // one every 15 minutes

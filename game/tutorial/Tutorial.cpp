@@ -6,6 +6,7 @@
 #include "engine/Store.h"
 #include "game/boosters/BoosterBase.h"
 #include "game/core/GameManager.h"
+#include "game/persistence/StoreKeys.h"
 #include "game/persistence/UIGetBonusCoins.h"
 #include "game/upgrades/UIUpdateBehavior.h"
 
@@ -18,16 +19,16 @@ engine::GameObject* Tutorial::Hint() const {
     return index < ObjectStep.size() ? ObjectStep[index].get() : nullptr;
 }
 
-void Tutorial::StoreStep() { engine::Runtime::Current().store().SetInt("TutorialStep", static_cast<int>(currentStep)); }
+void Tutorial::StoreStep() { engine::Runtime::Current().store().SetInt(storekeys::kTutorialStep, static_cast<int>(currentStep)); }
 
 void Tutorial::Start() {
     GameManager& gm = *GameManager::GM;
     engine::Store& store = engine::Runtime::Current().store();
     // Whoever has an open floor has played: the tutorial never comes back.
-    if (gm.openFloors > 0) store.SetInt("TutorialStep", static_cast<int>(Step::FinishTutorial));
+    if (gm.openFloors > 0) store.SetInt(storekeys::kTutorialStep, static_cast<int>(Step::FinishTutorial));
     engine::Time::SetTimeScale(0);
     // A stored step outside the steps (a foreign or damaged store) restarts the tutorial.
-    int stored = store.GetInt("TutorialStep");
+    int stored = store.GetInt(storekeys::kTutorialStep);
     if (stored < 0 || stored > static_cast<int>(Step::FinishTutorial)) stored = 0;
     currentStep = static_cast<Step>(stored);
     CheckStateGameDependTutorial();

@@ -11,6 +11,7 @@
 #include "game/core/Income.h"
 #include "game/core/NumberSystem.h"
 #include "game/factory/GameAnims.h"
+#include "game/persistence/StoreKeys.h"
 #include "game/progression/Lvl.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/upgrades/AnimationHud.h"
@@ -184,7 +185,7 @@ void UIUpdateBehavior::DelayStartLvlStepTutorial() {
     if (tutorial.currentStep != Tutorial::Step::LvlUp || !Lvl::LV->lvlUp->interactable) {
         tutorial.currentStep = Tutorial::Step::FinishTutorial;
         tutorial.finished = true;
-        engine::Runtime::Current().store().SetInt("TutorialStep", 5);
+        engine::Runtime::Current().store().SetInt(storekeys::kTutorialStep, 5);
     } else if (!UB->panelUpdate->activeInHierarchy()) {
         tutorial.LaunchStep();
     }

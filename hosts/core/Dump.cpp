@@ -82,6 +82,8 @@ json DumpSession(const Session& session) {
         {"log", s.logLines()},
         {"objects", DumpObjects(rt)},
     };
+    // Only when there were any: a healthy run's dump does not change.
+    if (s.faults() > 0) j["faults"] = s.faults();
     return j;
 }
 

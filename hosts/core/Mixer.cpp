@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace desktop {
+namespace host {
 
 void Mixer::SetPitch(Voice& v, float pitch) const {
     // A pitch of 0 or below would stall the voice forever; hold it in a useful range.
@@ -100,4 +100,4 @@ bool Mixer::IsPlaying(int id) const {
     return std::any_of(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.active && v.id == id; });
 }
 
-}  // namespace desktop
+}  // namespace host

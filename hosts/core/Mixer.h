@@ -4,7 +4,7 @@
 
 #include "engine/Audio.h"
 
-namespace desktop {
+namespace host {
 
 // A small software mixer: a fixed set of voices (one-shot effects and looping music)
 // summed into interleaved stereo float frames. It does not lock: the SDL backing calls
@@ -49,4 +49,4 @@ private:
     int nextId_ = 1;
 };
 
-}  // namespace desktop
+}  // namespace host

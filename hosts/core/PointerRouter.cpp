@@ -5,7 +5,7 @@
 #include "engine/Runtime.h"
 #include "engine/UI.h"
 
-namespace desktop {
+namespace host {
 
 namespace {
 
@@ -85,4 +85,4 @@ void PointerRouter::Wheel(engine::Vec2 p, float notches) {
     if (engine::ScrollRect* s = ScrollAt(p)) ScrollCanvasUnits(*s, notches * kWheelStep);
 }
 
-}  // namespace desktop
+}  // namespace host

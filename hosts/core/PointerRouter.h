@@ -7,7 +7,7 @@ class Runtime;
 class ScrollRect;
 }  // namespace engine
 
-namespace desktop {
+namespace host {
 
 // Turns a mouse into the touch the game expects: button down is the pointer-down,
 // release over the same button its click. A press that moves vertically past a small
@@ -45,4 +45,4 @@ private:
     bool dragging_ = false;
 };
 
-}  // namespace desktop
+}  // namespace host

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/Clipboard.h"
 #include "engine/Clock.h"
 #include "engine/NumberText.h"
 #include "engine/Runtime.h"
@@ -454,8 +455,7 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& command) {
             [&](const cmd::Restart&) -> Outcome { return session_.Restart(), Outcome{}; },
             [&](const cmd::TimeScale& c) -> Outcome { return session_.runtime().time().timeScale = c.value, Outcome{}; },
             [&](const cmd::Clipboard& c) -> Outcome {
-                if (SaveTransfer::setClipboard) SaveTransfer::setClipboard(c.text);
-                else SaveTransfer::ownClipboard = c.text;
+                session_.runtime().clipboard().SetText(c.text);
                 return {};
             },
             [&](const cmd::Echo& c) -> Outcome { return std::printf("%s\n", c.text.c_str()), Outcome{}; },

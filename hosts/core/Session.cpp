@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/Audio.h"
+#include "engine/Clipboard.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Notifications.h"
@@ -127,6 +128,7 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
     if (!store_) throw std::runtime_error(error);
     sdk_ = std::make_shared<sdk::SimulatedBridge>();
     notifications_ = std::make_shared<StoredNotifications>(store_);
+    clipboard_ = std::make_shared<engine::MemoryClipboard>();
     sdk_->activity().policy = options_.sdkAuto;
     // The SDK's exit flow ends in the app quitting.
     sdk_->activity().onQuitGame = [this] {
@@ -154,9 +156,16 @@ void Session::MakeRuntime() {
     runtime_->SetClock(clock_);
     runtime_->SetJava(sdk_);
     runtime_->SetNotifications(notifications_);
+    runtime_->SetClipboard(clipboard_);
     runtime_->random().Seed(options_.seed);
     started_ = false;
     if (onNewRuntime) onNewRuntime(*runtime_);
+}
+
+void Session::SetClipboard(std::shared_ptr<engine::Clipboard> clipboard) {
+    if (!clipboard) return;
+    clipboard_ = std::move(clipboard);
+    runtime_->SetClipboard(clipboard_);
 }
 
 void Session::SetSeed(std::uint64_t seed) {

@@ -9,9 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Guard.h"
 #include "engine/Runtime.h"
 
 namespace engine {
+class Clipboard;
 class NotificationScheduler;
 class Store;
 class FakeClock;
@@ -36,7 +38,7 @@ struct SessionOptions {
     // A new game: the save file (damaged or not) is first moved aside, never deleted.
     bool reset = false;
     // A store the host opened itself (the page's localStorage); used instead of `store`.
-    std::shared_ptr<engine::Store> storeInstance;
+    std::shared_ptr<engine::Store> storeInstance = nullptr;
 };
 
 // One game session: the runtime with its services, the scene built into it, and the
@@ -65,6 +67,9 @@ public:
     const sdk::SimulatedBridge& sdk() const { return *sdk_; }
     const SessionOptions& options() const { return options_; }
     void SetSeed(std::uint64_t seed);
+    // The clipboard every runtime of the session uses, like a device's it outlives
+    // restarts; one in memory unless the host has a system clipboard.
+    void SetClipboard(std::shared_ptr<engine::Clipboard> clipboard);
     void SetSdkPolicy(const std::string& policy);
 
     // Builds the scene and boots it (once).
@@ -82,6 +87,8 @@ public:
     // Runs before every frame: a host with a real Java side hands over what Java sent.
     std::function<void(engine::Runtime&)> beforeFrame;
     const std::deque<std::string>& logLines() const { return log_; }
+    // Faults the frames' guard contained since the session began, restarts included.
+    long faults() const { return engine::guardedFaults - faultsBefore_; }
     bool verbose = false;
     // What a host tells the player on its command line: where an old save was kept, a
     // damaged save and what to do about it. Taken once.
@@ -102,6 +109,7 @@ private:
     std::shared_ptr<engine::Clock> clock_;
     std::shared_ptr<sdk::SimulatedBridge> sdk_;
     std::shared_ptr<engine::NotificationScheduler> notifications_;  // outlives restarts, like a device's
+    std::shared_ptr<engine::Clipboard> clipboard_;
     std::unique_ptr<engine::Runtime> runtime_;
     std::deque<std::string> log_;
     int logSink_ = -1;
@@ -111,6 +119,7 @@ private:
     bool damaged_ = false;
     std::string damagedAside_;  // where a new game will move the damaged file
     bool startOverAsked_ = false;
+    long faultsBefore_ = engine::guardedFaults;
 };
 
 }  // namespace host

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Notifications.h"
+#include "game/persistence/StoreKeys.h"
 
 namespace engine {
 class Store;
@@ -16,7 +17,7 @@ namespace host {
 // them when they are due.
 class StoredNotifications : public engine::NotificationScheduler {
 public:
-    static constexpr const char* kKey = "Notifications";
+    static constexpr const char* kKey = storekeys::kNotifications;
 
     // Reads the schedule a previous run left.
     explicit StoredNotifications(std::shared_ptr<engine::Store> store);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace desktop {
+namespace host {
 
 namespace {
 
@@ -134,4 +134,4 @@ TextLayoutResult FitText(std::string_view text, int pixelSize, int boxWidth, int
     return r;
 }
 
-}  // namespace desktop
+}  // namespace host

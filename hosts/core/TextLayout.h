@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace desktop {
+namespace host {
 
 // Width in pixels of a run of UTF-8 text at a pixel size.
 using MeasureFn = std::function<int(std::string_view text, int pixelSize)>;
@@ -34,4 +34,4 @@ std::vector<std::string> BreakLines(std::string_view text, int maxWidth, int pix
 TextLayoutResult FitText(std::string_view text, int pixelSize, int boxWidth, int boxHeight, bool bestFit,
                          const MeasureFn& measure, int minSize = 6);
 
-}  // namespace desktop
+}  // namespace host

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace desktop {
+namespace host {
 
 void Viewport::Resize(int pixelWidth, int pixelHeight, int windowWidth, int windowHeight) {
     pw_ = std::max(1, pixelWidth);
@@ -17,4 +17,4 @@ void Viewport::Resize(int pixelWidth, int pixelHeight, int windowWidth, int wind
                 windowHeight > 0 ? static_cast<float>(ph_) / windowHeight : 1.f};
 }
 
-}  // namespace desktop
+}  // namespace host

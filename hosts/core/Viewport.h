@@ -2,7 +2,7 @@
 #include "render/DrawList.h"
 #include "engine/Math.h"
 
-namespace desktop {
+namespace host {
 
 using PixelRect = engine::DrawRect;
 
@@ -38,4 +38,4 @@ private:
     engine::Vec2 winToPx_{1, 1};
 };
 
-}  // namespace desktop
+}  // namespace host

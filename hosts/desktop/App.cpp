@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ArtCache.h"
+#include "engine/Clipboard.h"
 #include "engine/Gui.h"
 #include "engine/Runtime.h"
 #include "engine/Store.h"
@@ -24,7 +25,6 @@
 #include "hosts/desktop/Renderer.h"
 #include "hosts/desktop/SdlAudio.h"
 #include "hosts/desktop/TextCache.h"
-#include "game/persistence/SaveTransfer.h"
 #include "hosts/core/Script.h"
 #include "hosts/core/Session.h"
 #include "scene/GameScene.h"
@@ -46,6 +46,17 @@ constexpr bool kDebugBuild = true;  // screenshots show the counter only with --
 #endif
 
 void Fail(const std::string& message) { std::fprintf(stderr, "zarvello: %s\n", message.c_str()); }
+
+class SdlClipboard final : public engine::Clipboard {
+public:
+    std::string Text() const override {
+        char* text = SDL_GetClipboardText();
+        std::string out = text ? text : "";
+        SDL_free(text);
+        return out;
+    }
+    void SetText(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
+};
 
 // Thrown out of a script's frame callback when the player closes the window.
 struct WindowClosed {};
@@ -197,16 +208,6 @@ bool App::Init(int& code) {
         code = kExitFailed;
         return false;
     }
-    if (!offscreen_) {
-        // The save's copy and paste use the system clipboard.
-        SaveTransfer::setClipboard = [](const std::string& line) { SDL_SetClipboardText(line.c_str()); };
-        SaveTransfer::getClipboard = [] {
-            char* text = SDL_GetClipboardText();
-            std::string out = text ? text : "";
-            SDL_free(text);
-            return out;
-        };
-    }
     text_ = std::make_unique<TextCache>(sdl_, font);
     if (!text_->Open(error)) {
         Fail(error);
@@ -228,6 +229,8 @@ bool App::Init(int& code) {
         return false;
     }
     for (const std::string& notice : session_->TakeNotices()) Fail(notice);
+    // The save's copy and paste use the system clipboard.
+    if (!offscreen_) session_->SetClipboard(std::make_shared<SdlClipboard>());
 
     audio_ = std::make_shared<SdlAudioOut>();
     if (!o_.mute && !offscreen_) {
@@ -269,7 +272,7 @@ void App::WireSession() {
     rt.device().screenWidth = static_cast<int>(kCanvasW);
     rt.device().screenHeight = static_cast<int>(kCanvasH);
     if (!offscreen_) rt.onOpenUrl = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
-    router_ = std::make_unique<PointerRouter>(rt);
+    router_ = std::make_unique<host::PointerRouter>(rt);
 }
 
 void App::SetPaused(bool paused) {

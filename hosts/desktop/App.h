@@ -25,13 +25,16 @@ namespace engine {
 class Runtime;
 }
 
+namespace host {
+class PointerRouter;
+}  // namespace host
+
 namespace desktop {
 
 class ArtFiles;
 class TextCache;
 class Renderer;
 class SdlAudioOut;
-class PointerRouter;
 
 // Exit codes of the desktop program.
 enum ExitCode { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
@@ -69,7 +72,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     SDL_Texture* target_ = nullptr;
-    Viewport viewport_;
+    host::Viewport viewport_;
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<Renderer> renderer_;
     engine::DrawListBuilder builder_;
@@ -87,7 +90,7 @@ private:
     std::shared_ptr<ArtFiles> artFiles_;  // null with --art-cache none
     std::shared_ptr<SdlAudioOut> audio_;
     std::unique_ptr<host::Session> session_;
-    std::unique_ptr<PointerRouter> router_;
+    std::unique_ptr<host::PointerRouter> router_;
     engine::Runtime* wired_ = nullptr;  // the runtime the router and audio are attached to
     VideoOverlay overlay_;
     std::unique_ptr<FPSDisplay> fps_;  // null when hidden

@@ -34,8 +34,9 @@ void FPSDisplay::Draw(engine::Runtime& rt, engine::DrawList& list) {
     const float width = area.width * k, height = area.fontSize * k * 1.5f;
     const float top = list.target.canvasHeight / 2 - area.y * k;
     const engine::Vec2 centre{-list.target.canvasWidth / 2 + area.x * k + width / 2, top - height / 2};
+    // Red as asked, with a dark rim so it reads over the scene's light and dark parts alike.
     list.DrawText(FpsText(deltaTime), centre, {width, height}, static_cast<int>(std::lround(area.fontSize * k)),
-                  {1, 0, 0, 1}, engine::TextAnchor::UpperRight);
+                  {1, 0, 0, 1}, engine::TextAnchor::UpperRight, false, {0, 0, 0, 1});
 }
 
 }  // namespace desktop

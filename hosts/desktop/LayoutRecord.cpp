@@ -34,11 +34,13 @@ Inset PaintedBorder(const engine::Sprite& s) {
     while (in.right < w / 2 && !same(w - 1 - in.right, h / 2)) ++in.right;
     while (in.top < h / 2 && !same(w / 2, in.top)) ++in.top;
     while (in.bottom < h / 2 && !same(w / 2, h - 1 - in.bottom)) ++in.bottom;
-    // A button's gloss is no border: above and below, the frame is as thick as at the sides.
-    const int side = std::max(in.left, in.right);
-    in.top = std::min(in.top, side);
-    in.bottom = std::min(in.bottom, side);
     return in;
+}
+
+// A hollow picture (a floor's pillars and slab) is opaque only around its hole.
+bool Hollow(const engine::Sprite& s) {
+    const auto& px = s.pixels();
+    return s.width > 2 && s.height > 2 && px[(static_cast<std::size_t>(s.height / 2) * s.width + s.width / 2) * 4 + 3] == 0;
 }
 
 }  // namespace
@@ -67,15 +69,36 @@ nlohmann::json LayoutJson(const engine::DrawList& list, int width, int height, f
             extra["block"] = box(t->block);
             extra["clip"] = box(clip);
             extra["box"] = box(t->rect);
+            // What the readability checks need: the em size drawn (canvas units) and the
+            // outline around the glyphs, as wide as the text cache draws it.
+            extra["size"] = t->drawnPx / scale;
+            if (t->outline.a > 0 && t->outlinePx > 0 && t->drawnPx > 0) {
+                const int fitted = static_cast<int>(std::lround(t->drawnPx / t->drawScale));
+                const int px = std::max(1, t->outlinePx * fitted / std::max(1, t->pixelSize));
+                extra["outline"] = {t->outline.r, t->outline.g, t->outline.b, t->outline.a * t->color.a};
+                extra["outlineWidth"] = px * t->drawScale / scale;
+            }
         } else {
             extra["full"] = box(e.full);
             const engine::Image* img = e.object ? e.object->GetComponent<engine::Image>() : nullptr;
-            if (img && e.sprite && img->type == engine::Image::Type::Sliced) {
+            if (img && e.sprite && !e.sprite->pixels().empty() && img->type == engine::Image::Type::Sliced) {
                 // A card or panel: where its painted border ends, for the labels on it.
-                const Inset in = PaintedBorder(*e.sprite);
+                Inset in = PaintedBorder(*e.sprite);
+                // A button's gloss is no border: above and below, the frame is as thick as at the sides.
+                const int side = std::max(in.left, in.right);
+                in.top = std::min(in.top, side);
+                in.bottom = std::min(in.bottom, side);
                 const float k = std::min({1.f, e.full.w / scale / e.sprite->width, e.full.h / scale / e.sprite->height}) * scale;
                 extra["frame"] = box({e.full.x + in.left * k, e.full.y + in.top * k, e.full.w - (in.left + in.right) * k,
                                       e.full.h - (in.top + in.bottom) * k});
+            } else if (img && e.sprite && !e.sprite->pixels().empty() && img->type == engine::Image::Type::Simple &&
+                       Hollow(*e.sprite)) {
+                // Stretched over its rect: the hole, for what the ring hides.
+                const Inset in = PaintedBorder(*e.sprite);
+                const float kx = e.full.w / e.sprite->width, ky = e.full.h / e.sprite->height;
+                extra["frame"] = box({e.full.x + in.left * kx, e.full.y + in.top * ky, e.full.w - (in.left + in.right) * kx,
+                                      e.full.h - (in.top + in.bottom) * ky});
+                extra["hollow"] = true;
             }
         }
         if (e.object) {
@@ -84,7 +107,8 @@ nlohmann::json LayoutJson(const engine::DrawList& list, int width, int height, f
             for (const auto& c : e.object->components()) {
                 auto* g = dynamic_cast<const engine::Graphic*>(c.get());
                 if (g && g->enabled() && g->raycastTarget) extra["hit"] = true;
-                if (dynamic_cast<const engine::IPointerClickHandler*>(c.get()) ||
+                if (dynamic_cast<const engine::Button*>(c.get()) ||
+                    dynamic_cast<const engine::IPointerClickHandler*>(c.get()) ||
                     dynamic_cast<const engine::IPointerDownHandler*>(c.get()))
                     extra["control"] = true;
             }

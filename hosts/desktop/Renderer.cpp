@@ -63,7 +63,7 @@ Renderer::Renderer(SDL_Renderer* renderer, TextCache& text) : r_(renderer), text
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(r_, &info) == 0 && info.flags & SDL_RENDERER_SOFTWARE;
     // The renderer's own first format: copies into its picture need no conversion.
-    stretchFormat_ = info.num_texture_formats > 0 ? info.texture_formats[0] : SDL_PIXELFORMAT_ARGB8888;
+    stretchFormat_ = info.num_texture_formats > 0 ? info.texture_formats[0] : Uint32{SDL_PIXELFORMAT_ARGB8888};
 }
 
 Renderer::~Renderer() {
@@ -285,6 +285,7 @@ const TextTexture* Renderer::Place(const DrawCmd& c, engine::TextRun& run, SDL_F
     d = {bx - inset * k, by - t->visualTop * k, t->width * k, t->height * k};
     if (std::abs(k - 1) < 1e-3f) d.x = std::round(d.x), d.y = std::round(d.y);  // crisp at 1:1
     run.block = {bx, by, bw, bh};
+    run.drawnPx = t->pixelSize * k;
     return t;
 }
 

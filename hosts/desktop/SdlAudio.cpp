@@ -31,7 +31,7 @@ bool SdlAudioOut::Open(std::string& error) {
         error = SDL_GetError();
         return false;
     }
-    mixer_ = std::make_unique<Mixer>(have.freq);
+    mixer_ = std::make_unique<host::Mixer>(have.freq);
     background_ = true;
     SDL_PauseAudioDevice(device_, 0);
     return true;
@@ -39,7 +39,7 @@ bool SdlAudioOut::Open(std::string& error) {
 
 void SdlAudioOut::OpenSilent(int rate, bool renderInBackground) {
     if (device_) return;
-    mixer_ = std::make_unique<Mixer>(rate);
+    mixer_ = std::make_unique<host::Mixer>(rate);
     background_ = renderInBackground;
 }
 

@@ -27,7 +27,7 @@ public:
     void OpenSilent(int rate, bool renderInBackground = false);
     // Voices whose clip is still being synthesised.
     std::size_t pendingVoices() const { return pending_.size(); }
-    Mixer* mixer() { return mixer_.get(); }
+    host::Mixer* mixer() { return mixer_.get(); }
     bool open() const { return device_ != 0; }
     // Silences the device while the game is paused (minimised).
     void SetPaused(bool paused);
@@ -55,7 +55,7 @@ private:
         bool stopped = false;
     };
 
-    std::unique_ptr<Mixer> mixer_;
+    std::unique_ptr<host::Mixer> mixer_;
     unsigned device_ = 0;
     bool background_ = false;
     std::map<int, int> voices_;  // engine voice id -> mixer voice id

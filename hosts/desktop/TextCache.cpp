@@ -101,11 +101,11 @@ int TextCache::Measure(bool bold, std::string_view text, int pixelSize) {
 }
 
 bool TextCache::Render(const TextRequest& r, TextTexture& out) {
-    MeasureFn measure = [this, &r](std::string_view t, int size) { return Measure(r.bold, t, size); };
-    TextLayoutResult lay = FitText(r.text, r.pixelSize, r.boxWidth, r.boxHeight, r.bestFit, measure);
+    host::MeasureFn measure = [this, &r](std::string_view t, int size) { return Measure(r.bold, t, size); };
+    host::TextLayoutResult lay = host::FitText(r.text, r.pixelSize, r.boxWidth, r.boxHeight, r.bestFit, measure);
     const int size = lay.pixelSize;
     const int o = r.outlinePx > 0 ? std::max(1, r.outlinePx * size / std::max(1, r.pixelSize)) : 0;
-    const int advance = LineAdvance(size);
+    const int advance = host::LineAdvance(size);
     TTF_Font* font = Font(r.bold, size, 0);
     const int lineHeight = TTF_FontHeight(font);
     const int ascent = TTF_FontAscent(font);
@@ -161,7 +161,7 @@ bool TextCache::Render(const TextRequest& r, TextTexture& out) {
         out.height = h;
         out.visualTop = std::max(0, ascent - static_cast<int>(std::lround(size * 0.92))) + o;
         out.blockWidth = blockW;
-        out.blockHeight = BlockHeight(static_cast<int>(lay.lines.size()), size);
+        out.blockHeight = host::BlockHeight(static_cast<int>(lay.lines.size()), size);
         out.pixelSize = size;
         out.bytes = static_cast<std::size_t>(w) * h * 4 * (out.outline ? 2 : 1);
         any = out.fill != nullptr;

@@ -95,7 +95,7 @@ void Page::Wire() {
     rt.device().screenWidth = static_cast<int>(scene::kCanvasWidth);
     rt.device().screenHeight = static_cast<int>(scene::kCanvasHeight);
     rt.onOpenUrl = [](const std::string& url) { zv_js_open_url(url.c_str()); };
-    router_ = std::make_unique<desktop::PointerRouter>(rt);
+    router_ = std::make_unique<host::PointerRouter>(rt);
 }
 
 void Page::Frame(double nowMs) {

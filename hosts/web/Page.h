@@ -57,7 +57,7 @@ private:
     PageLayout layout_;
     std::shared_ptr<WebAudioOut> audio_;
     std::unique_ptr<host::Session> session_;
-    std::unique_ptr<desktop::PointerRouter> router_;
+    std::unique_ptr<host::PointerRouter> router_;
     engine::DrawListBuilder builder_;
     engine::DrawList list_;
     engine::DrawCuller culler_;

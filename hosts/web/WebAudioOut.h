@@ -68,7 +68,7 @@ private:
     void Start(int id, const Waiting& w);
     void StartWaiting(const engine::AudioClipPtr& clip);
 
-    desktop::Mixer mixer_{kRate};
+    host::Mixer mixer_{kRate};
     std::map<int, int> voices_;                  // engine voice id -> mixer voice id
     std::map<int, Waiting> waiting_;             // engine voice id -> voice waiting for its clip
     std::map<std::string, engine::AudioClipPtr> asked_;  // clips asked for, by name

@@ -93,16 +93,16 @@ WebRenderer::TextEntry& WebRenderer::Text(const engine::TextRun& run) {
     TextEntry e;
     e.lastUsed = frame_;
     const bool bold = run.bold;
-    desktop::MeasureFn measure = [bold](std::string_view t, int px) {
+    host::MeasureFn measure = [bold](std::string_view t, int px) {
         return zv_gl_measure(t.data(), static_cast<int>(t.size()), px, bold ? 1 : 0);
     };
     if (!run.text.empty() && run.pixelSize > 0) {
-        desktop::TextLayoutResult lay =
-            desktop::FitText(run.text, run.pixelSize, run.boxWidth, run.boxHeight, run.bestFit, measure);
+        host::TextLayoutResult lay =
+            host::FitText(run.text, run.pixelSize, run.boxWidth, run.boxHeight, run.bestFit, measure);
         const int size = lay.pixelSize;
         const int o = run.outlinePx > 0 && run.outline.a > 0 ? std::max(1, run.outlinePx * size / run.pixelSize) : 0;
         e.blockWidth = lay.width;
-        e.blockHeight = desktop::BlockHeight(static_cast<int>(lay.lines.size()), size);
+        e.blockHeight = host::BlockHeight(static_cast<int>(lay.lines.size()), size);
         if (e.blockWidth > 0) {
             e.pad = o + 2 + size / 8;  // room for the outline and for glyphs that overhang their box
             e.width = e.blockWidth + 2 * e.pad;
@@ -111,7 +111,7 @@ WebRenderer::TextEntry& WebRenderer::Text(const engine::TextRun& run) {
             std::string joined;
             for (std::size_t i = 0; i < lay.lines.size(); ++i) joined += (i ? "\n" : "") + lay.lines[i];
             zv_gl_text(e.texture, joined.c_str(), size, bold ? 1 : 0, o, HorizontalOf(run.alignment), e.width,
-                       e.height, e.pad, desktop::LineAdvance(size), Rgba(run.color, 1), Rgba(run.outline, run.outline.a));
+                       e.height, e.pad, host::LineAdvance(size), Rgba(run.color, 1), Rgba(run.outline, run.outline.a));
         }
     }
     return texts_.emplace(key_, e).first->second;

@@ -1571,11 +1571,12 @@ void Ground(Canvas& c) {  // 540 x 160 px, tileable sideways (period 60)
     c.Fill(Path().Rect(0, 150, 540, 10), Hex(0x4a5064));
 }
 
-void FloorFrame(Canvas& c) {  // 500 x 170 px: slab on top, pillars at the sides, hollow centre
+void FloorFrame(Canvas& c) {  // 500 x 170 px: slab at the foot, pillars at the sides, hollow centre
     const Color concrete = Hex(0xc8d0dc);
-    for (float x : {0.0f, 488.0f}) {
-        c.Fill(Path().Rect(x, 0, 12, 170), Paint::Linear({x, 0}, Shade(concrete, 0.1f), {x + 12, 0}, Shade(concrete, -0.15f)));
-        c.Stroke(Path().Rect(x + 0.75f, 0, 10.5f, 170), OutlineOf(concrete), 1.5f);
+    // Slim pillars leave the floor's sign its room at the right.
+    for (float x : {0.0f, 494.0f}) {
+        c.Fill(Path().Rect(x, 0, 6, 170), Paint::Linear({x, 0}, Shade(concrete, 0.1f), {x + 6, 0}, Shade(concrete, -0.15f)));
+        c.Stroke(Path().Rect(x + 0.75f, 0, 4.5f, 170), OutlineOf(concrete), 1.5f);
     }
     c.Fill(Path().Rect(0, 152, 500, 18), Paint::Vertical(152, Hex(0xe6ebf2), 170, Hex(0xa8b2c4)));
     c.Fill(Path().Rect(0, 152, 500, 3), Hex(0xffffff));
@@ -1649,8 +1650,19 @@ void Roof(Canvas& c) {  // 500 x 200 px: the tower's roof with its gear, birds i
 
 void Icon(Canvas& c, const std::string& kind) {  // 32-unit icons
     if (kind == "marker_up") {
-        RoundBadge(c, Hex(0x4cd964));
-        ArrowUp(c, 16, 15.5f, 0.95f, Hex(0xffffff));
+        // A gold coin with a green arrow rising out of it: coins enough for an upgrade.
+        Toon(c, Path().Circle(13, 19, 11.5f), Hex(0xffc53d), 1.6f);
+        c.Fill(Path().Circle(13, 19, 7.5f), Hex(0xffdf7a));
+        c.Fill(Path().Star(13, 19, 5.5f, 2.4f, 5), Hex(0xe0a020));
+        ArrowUp(c, 22, 13.5f, 0.82f, Hex(0x2ecc55));
+    } else if (kind == "scroll_up") {
+        // The tower's jump buttons: a dark disc with a white chevron, unlike any marker.
+        c.Fill(Path().Circle(16, 17.5f, 14.5f), WithAlpha(kInk, 0.25f));
+        c.Fill(Path().Circle(16, 16, 14.5f), Hex(0xffffff));
+        c.Fill(Path().Circle(16, 16, 12.8f), Hex(0x3a4a7a));
+        Path chev;
+        chev.MoveTo(9, 19.5f).LineTo(16, 11.5f).LineTo(23, 19.5f);
+        c.Stroke(chev, Hex(0xffffff), 3.6f);
     } else if (kind == "lock") {  // 32 x 40
         c.Stroke(Path().MoveTo(8, 20).LineTo(8, 13).ArcTo(16, 13, 8, kPi, 2 * kPi).LineTo(24, 20), OutlineOf(Hex(0xa0abc4)), 7);
         c.Stroke(Path().MoveTo(8, 20).LineTo(8, 13).ArcTo(16, 13, 8, kPi, 2 * kPi).LineTo(24, 20), Hex(0xc8d0dc), 4);
@@ -1834,9 +1846,16 @@ void AddScene(const Adder& add) {
         c.Fill(Path().RoundRect(4, 4, 248, 32, 16), Paint::Vertical(4, Hex(0xb8f060), 36, Hex(0x4cc43a)));
         c.Fill(Path().RoundRect(12, 8, 232, 9, 4.5f), WithAlpha(Hex(0xffffff), 0.4f));
     }));
+    // Rings round a booster's button: the dark track and the fill that runs round it.
+    add(Draw("ring_back", 96, 96, 3, [](Canvas& c) {
+        c.Stroke(Path().Circle(16, 16, 14), Hex(0x2b2140), 4);
+    }));
+    add(Draw("ring_fill", 96, 96, 3, [](Canvas& c) {
+        c.Stroke(Path().Circle(16, 16, 14), Hex(0xffd23d), 2.6f);
+    }));
     for (const char* n : {"marker_up", "tick", "close", "video", "settings", "sound_on", "sound_off", "music_on",
                           "music_off", "star", "arrow_up", "boost_speed", "boost_profit", "boost_truck", "boost_time", "reload",
-                          "button_round", "clock"}) {
+                          "button_round", "clock", "scroll_up"}) {
         const std::string name = n;
         const bool small = name == "marker_up";
         const bool big = name.rfind("boost", 0) == 0 || name == "button_round";
@@ -1897,48 +1916,6 @@ Library DrawLibrary() {
 const Library& BuildLibrary() {
     static const Library lib = MakeLibrary();
     return lib;
-}
-
-bool WritePpmSheet(const std::string& path) {
-    const Library& lib = BuildLibrary();
-    constexpr int kWidth = 2048, kPad = 8;
-    struct Place {
-        const engine::Sprite* s;
-        int x, y;
-    };
-    std::vector<Place> places;
-    int x = kPad, y = kPad, rowH = 0;
-    for (const auto& [name, s] : lib.sprites) {
-        if (x + s->width + kPad > kWidth && x > kPad) {
-            x = kPad;
-            y += rowH + kPad;
-            rowH = 0;
-        }
-        places.push_back({s.get(), x, y});
-        x += s->width + kPad;
-        rowH = std::max(rowH, s->height);
-    }
-    const int height = y + rowH + kPad;
-    std::vector<std::uint8_t> img(static_cast<std::size_t>(kWidth) * height * 3);
-    for (int py = 0; py < height; ++py)
-        for (int px = 0; px < kWidth; ++px) {
-            const std::uint8_t v = ((px / 8 + py / 8) % 2) ? 200 : 235;
-            std::uint8_t* d = &img[(static_cast<std::size_t>(py) * kWidth + px) * 3];
-            d[0] = d[1] = d[2] = v;
-        }
-    for (const Place& p : places)
-        for (int sy = 0; sy < p.s->height; ++sy)
-            for (int sx = 0; sx < p.s->width; ++sx) {
-                const std::uint8_t* s = &p.s->pixels()[(static_cast<std::size_t>(sy) * p.s->width + sx) * 4];
-                std::uint8_t* d = &img[(static_cast<std::size_t>(p.y + sy) * kWidth + p.x + sx) * 3];
-                const int a = s[3];
-                for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>((s[k] * a + d[k] * (255 - a) + 127) / 255);
-            }
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    std::fprintf(f, "P6\n%d %d\n255\n", kWidth, height);
-    const bool ok = std::fwrite(img.data(), 1, img.size(), f) == img.size();
-    return std::fclose(f) == 0 && ok;
 }
 
 }  // namespace art

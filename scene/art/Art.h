@@ -21,7 +21,8 @@
 //       "button_blue", "button_orange" 240x96 (9-slice: 24 px corners), "button_round" 96x96
 //   "panel" 256x256 (9-slice: 64 px borders, plain centre), "panel_header" 400x80,
 //   "bar_back", "bar_fill" 256x40 (9-slice: 20 px ends)
-//   "marker_up" 48x48; "tick", "close", "video", "settings", "sound_on", "sound_off",
+//   "marker_up" 48x48 (a coin with a rising arrow); "scroll_up" 72x72; "ring_back",
+//       "ring_fill" 96x96 (hollow rings); "tick", "close", "video", "settings", "sound_on", "sound_off",
 //       "music_on", "music_off", "star", "arrow_up" 72x72; "lock" 64x80
 //   "boost_speed", "boost_profit", "boost_truck", "boost_time" 96x96; "reload" 72x72; "toggle_on", "toggle_off" 120x64
 //   "hand" 96x112 (fingertip at about (32, 8)), "firework" 128x128, "particle" 32x32
@@ -51,9 +52,5 @@ const Library& BuildLibrary();
 
 // Draws a fresh library, every sprite at once, on every call.
 Library DrawLibrary();
-
-// Lays every sprite of the library on one contact sheet over a checker background and
-// writes it as a binary PPM (P6). Returns false if the file cannot be written.
-bool WritePpmSheet(const std::string& path);
 
 }  // namespace art

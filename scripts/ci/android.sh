@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Android checks that need no NDK: the JNI bridge in a real JVM under -Xcheck:jni,
 # and the core with its tests cross-built for 64-bit ARM and run under qemu, every
-# scenario's dump compared with the x86-64 build's. It builds what it needs in folders of
-# its own (build/android-x86, build/arm64), since the other suites build side by side.
+# scenario's dump compared with the x86-64 build's. It builds what it needs from presets
+# with folders of their own (build/android-x86, build/arm64), since the other suites
+# build side by side.
 # Prints the ARM run's time.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -16,22 +17,21 @@ arm=build/arm64
 # The x86-64 side: the JVM test and the runner the dumps are compared with, built as
 # the ARM side is (Release), each build on half the processors, side by side.
 mkdir -p build
-( cmake -S . -B "$x86" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZV_BUILD_DESKTOP=OFF -DZV_BUILD_BENCH=OFF >/dev/null &&
-  cmake --build "$x86" -j "$half" --target zarvello-sim jvm_tests ) >"$x86.build.log" 2>&1 & x86_build=$!
-( cmake -S . -B "$arm" -G Ninja --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DZV_BUILD_DESKTOP=OFF -DZV_BUILD_BENCH=OFF >/dev/null &&
-  cmake --build "$arm" -j "$half" ) >"$arm.build.log" 2>&1 & arm_build=$!
+( cmake --preset android-x86 >/dev/null &&
+  cmake --build --preset android-x86 -j "$half" --target zarvello-sim jvm_tests ) >"$x86.build.log" 2>&1 & x86_build=$!
+( cmake --preset arm64 >/dev/null &&
+  cmake --build --preset arm64 -j "$half" ) >"$arm.build.log" 2>&1 & arm_build=$!
 wait $x86_build || { tail -n 50 "$x86.build.log"; echo "x86-64 build failed"; exit 1; }
 
 echo "== android: the JNI bridge in the JVM (-Xcheck:jni)"
-ctest --test-dir "$x86" -R '^jvm:' --no-tests=error --output-on-failure >"$x86.test.log" 2>&1 ||
+ctest --preset android-x86 -R '^jvm:' --no-tests=error >"$x86.test.log" 2>&1 ||
   { cat "$x86.test.log"; echo "the JVM test failed"; exit 1; }
 tail -n 3 "$x86.test.log"
 
 wait $arm_build || { tail -n 50 "$arm.build.log"; echo "arm64 build failed"; exit 1; }
 echo "== android: every test on arm64 under qemu"
 start=$(date +%s%N)
-ctest --test-dir "$arm" -j "$jobs" --timeout 300 --output-on-failure >"$arm.test.log" 2>&1 ||
+ctest --preset arm64 -j "$jobs" >"$arm.test.log" 2>&1 ||
   { grep -v '^ *Start\| Passed ' "$arm.test.log"; echo "the arm64 tests failed"; exit 1; }
 tail -n 3 "$arm.test.log"
 tests_ms=$((($(date +%s%N) - start) / 1000000))

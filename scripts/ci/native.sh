@@ -4,10 +4,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 jobs=${ZV_JOBS:-$(nproc)}
-half=$(( jobs > 1 ? jobs / 2 : 1 ))
+# The sanitizer build is the heavier: it takes the odd job.
+debug_jobs=$(( jobs > 1 ? jobs / 2 : 1 ))
+asan_jobs=$(( jobs - debug_jobs > 0 ? jobs - debug_jobs : 1 ))
 
-build_and_test() {  # PRESET
-  local preset=$1
+build_and_test() {  # PRESET JOBS
+  local preset=$1 half=$2
   echo "== $preset: configure and build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$half"
@@ -18,8 +20,8 @@ build_and_test() {  # PRESET
 }
 
 mkdir -p build
-build_and_test debug >build/ci-debug.log 2>&1 & debug=$!
-build_and_test asan >build/ci-asan.log 2>&1 & asan=$!
+build_and_test debug "$debug_jobs" >build/ci-debug.log 2>&1 & debug=$!
+build_and_test asan "$asan_jobs" >build/ci-asan.log 2>&1 & asan=$!
 status=0
 wait $debug || status=1
 cat build/ci-debug.log

@@ -4,24 +4,27 @@
 # the native runner's; then the page in headless Chromium, one of its pictures
 # compared with the desktop host's screenshot of the same scene; then Lighthouse's
 # report on the page.
-# Usage: web.sh [NATIVE_BUILD_DIR]   (default: build/web-native, built here in its
-# own folder, since the native suite builds side by side; it needs zarvello-sim and
-# zarvello)
+# Usage: web.sh [NATIVE_BUILD_DIR]   (default: build/web-native, built here from its
+# preset in its own folder, since the native suite builds side by side; it needs
+# zarvello-sim and zarvello)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 bash scripts/deps.sh web
 # Debian's emscripten finds its JavaScript helpers (acorn) through node's path.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-# As many jobs as ZV_JOBS allows (scripts/test.sh shares the machine between suites).
+# As many jobs as ZV_JOBS allows (scripts/test.sh shares the machine between suites):
+# the builds and ctest take -j, emscripten's own compiles and binaryen's optimiser their
+# variables (each would take every core), node's test runner its concurrency (one
+# browser per test file at a time).
 jobs=${ZV_JOBS:-$(nproc)}
+export EMCC_CORES=$jobs BINARYEN_CORES=$jobs
 
 native=${1:-}
 if [ -z "$native" ]; then
   native=build/web-native
-  cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZV_BUILD_TESTS=OFF -DZV_BUILD_BENCH=OFF \
-    -DZV_BUILD_DESKTOP=ON >/dev/null
-  cmake --build "$native" -j "$jobs" --target zarvello-sim zarvello
+  cmake --preset web-native >/dev/null
+  cmake --build --preset web-native -j "$jobs" --target zarvello-sim zarvello
 fi
 
 echo "== web: configure and build"
@@ -38,6 +41,6 @@ echo "== web: the page in headless Chromium"
 # needed: a screenshot falls back to SDL's offscreen driver).
 SDL_AUDIODRIVER=dummy "$native/zarvello" --store memory --seed 7 --mute --frames 90 \
   --screenshot build/web/desktop-new-game.png >build/web/desktop-shot.log 2>&1 || { cat build/web/desktop-shot.log; exit 1; }
-(cd tests/web && ZV_DESKTOP_SHOT="$PWD/../../build/web/desktop-new-game.png" node --test)
+(cd tests/web && ZV_DESKTOP_SHOT="$PWD/../../build/web/desktop-new-game.png" node --test --test-concurrency="$jobs")
 echo "== web: Lighthouse's report (figures; no score fails the suite)"
 node tests/web/lighthouse.mjs

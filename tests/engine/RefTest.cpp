@@ -72,7 +72,7 @@ TEST(Ref, ADereferenceOfAGoneTargetFailsThatUpdateOnlyAndLogsOnce) {
     EXPECT_TRUE(reader->target.get() == nullptr);
     rt.Step(kDt);
     ASSERT_EQ(errors.lines.size(), 1u);
-    EXPECT_NE(errors.lines[0].find("Update failed: ExpiredRef"), std::string::npos) << errors.lines[0];
+    EXPECT_NE(errors.lines[0].find("Update of Reader on A failed: ExpiredRef"), std::string::npos) << errors.lines[0];
     EXPECT_EQ(reader->reads, 2);  // the failed Update stopped at the dereference
     EXPECT_EQ(ticker->ticks, 3);  // the rest of the frame ran
     rt.Step(kDt);

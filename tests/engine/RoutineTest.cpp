@@ -73,6 +73,30 @@ TEST(Routine, RealTimeWaitIgnoresTheScale) {
     }
 }
 
+// Frame times add up in floats: fifty frames of 0.02 s come to a hair under one second.
+// A wait of that length still ends in the frame that completes it, not one frame late,
+// for game time, real time and delayed calls alike.
+TEST(Routine, AWaitEndsInTheFrameWhoseTimesAddUpToIt) {
+    struct Case {
+        float dt, seconds;
+        int frames;
+    };
+    const Case cases[] = {{0.02f, 1.0f, 50}, {0.02f, 0.5f, 25}, {0.1f, 0.3f, 3}, {0.04f, 0.6f, 15}};
+    for (const Case& c : cases) {
+        Fixture game, real, delayed;
+        game.w->StartCoroutine(game.w->WaitGame(c.seconds));
+        real.w->StartCoroutine(real.w->WaitReal(c.seconds));
+        int calledIn = -1;
+        delayed.w->Invoke([&] { calledIn = Time::frameCount(); }, c.seconds);
+        game.Run(c.frames + 2, c.dt);
+        real.Run(c.frames + 2, c.dt);
+        delayed.Run(c.frames + 2, c.dt);
+        EXPECT_EQ(game.w->resumedFrame, c.frames) << c.seconds << " s at " << c.dt;
+        EXPECT_EQ(real.w->resumedFrame, c.frames) << c.seconds << " s at " << c.dt;
+        EXPECT_EQ(calledIn, c.frames) << c.seconds << " s at " << c.dt;
+    }
+}
+
 TEST(Routine, BodyRunsAtOnceUntilItsFirstWait) {
     Fixture f;
     f.w->StartCoroutine(f.w->Forever());

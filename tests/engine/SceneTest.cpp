@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/Guard.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/Tween.h"
 #include "engine/UI.h"
 
 using namespace engine;
@@ -220,14 +222,17 @@ TEST(Scene, PointerDownAndClickHitTheTopmostTarget) {
     EXPECT_EQ(overClicks, 1);
 }
 
+namespace {
+struct Thrower : Component {
+    void Update() override { throw std::runtime_error("bad index"); }
+};
+struct Counter : Component {
+    int n = 0;
+    void Update() override { ++n; }
+};
+}  // namespace
+
 TEST(Scene, AThrowingComponentFailsOnlyItsOwnStep) {
-    struct Thrower : Component {
-        void Update() override { throw std::runtime_error("bad index"); }
-    };
-    struct Counter : Component {
-        int n = 0;
-        void Update() override { ++n; }
-    };
     Runtime rt;
     std::vector<std::string> errors;
     int sink = Log::AddSink([&](LogLevel level, const std::string& line) {
@@ -245,8 +250,69 @@ TEST(Scene, AThrowingComponentFailsOnlyItsOwnStep) {
     Log::RemoveSink(sink);
     EXPECT_EQ(counter->n, 2);
     ASSERT_EQ(errors.size(), 3u);
-    EXPECT_EQ(errors[0], "Update failed: bad index");
-    EXPECT_EQ(errors[2], "button handler failed: no such product");
+    EXPECT_EQ(errors[0], "Update of Thrower on A failed: bad index");
+    EXPECT_EQ(errors[2], "button handler of engine::Button on Button failed: no such product");
+}
+
+namespace {
+// Throws from the hook it is told to, once.
+struct Faulty : Component {
+    std::string in;
+    void Fail(const char* hook) {
+        if (in == hook) {
+            in.clear();
+            throw std::runtime_error(std::string("no ") + hook);
+        }
+    }
+    void Awake() override { Fail("Awake"); }
+    void Start() override {
+        Fail("Start");
+        if (in == "routine") StartCoroutine(Trip());
+        if (in == "delayed call") Invoke([this] { Fail("delayed call"); }, 0.05f);
+        if (in == "tween callback")
+            Tweens::Sequence()->AppendInterval(0.05f).AppendCallback([this] { Fail("tween callback"); });
+    }
+    void Update() override { Fail("Update"); }
+    Routine Trip() {
+        co_await WaitForSeconds{0.05f};
+        Fail("routine");
+    }
+};
+}  // namespace
+
+// Every kind of call the guard contains, routines included: one line naming the call,
+// the component's type and its object's path, and one count each; the frame goes on.
+TEST(Scene, EveryContainedFaultIsCountedAndNamesWhereItHappened) {
+    struct Case {
+        const char* hook;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Awake", "Awake of Faulty on Tower/Floor2 failed: no Awake"},
+        {"Start", "Start of Faulty on Tower/Floor2 failed: no Start"},
+        {"Update", "Update of Faulty on Tower/Floor2 failed: no Update"},
+        {"routine", "routine of Faulty on Tower/Floor2 failed: no routine"},
+        {"delayed call", "delayed call of Faulty on Tower/Floor2 failed: no delayed call"},
+        {"tween callback", "tween callback failed: no tween callback"},
+    };
+    for (const Case& c : cases) {
+        Runtime rt;
+        std::vector<std::string> errors;
+        int sink = Log::AddSink([&](LogLevel level, const std::string& line) {
+            if (level == LogLevel::Error) errors.push_back(line);
+        });
+        GameObject* floor = rt.scene().Create("Floor2", rt.scene().Create("Tower"));
+        floor->AddComponent<Faulty>()->in = c.hook;
+        auto* counter = rt.scene().Create("B")->AddComponent<Counter>();
+        const long before = guardedFaults;
+        rt.Boot();
+        for (int i = 0; i < 10; ++i) rt.Step(kDt);
+        Log::RemoveSink(sink);
+        EXPECT_EQ(guardedFaults - before, 1) << c.hook;
+        ASSERT_EQ(errors.size(), 1u) << c.hook;
+        EXPECT_EQ(errors[0], c.line);
+        EXPECT_EQ(counter->n, 10) << c.hook;
+    }
 }
 
 TEST(Scene, PerFrameStepInheritedFromABaseStillRuns) {

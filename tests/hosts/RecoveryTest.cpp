@@ -139,6 +139,28 @@ TEST(Recovery, ResetMovesAnyFileAsideAndStartsANewGame) {
     }
 }
 
+// A move aside that fails half-way puts back what it had moved: the save stays beside
+// its write-ahead log and shared memory, never split from them.
+TEST(Recovery, AMoveAsideThatFailsPutsTheSideFilesBack) {
+    for (const char* blocked : {"", "-shm"}) {  // the save itself, or its second side file
+        TempDir dir{"zv-recovery"};
+        const std::string path = dir.path + "/save.db", aside = dir.path + "/save.db.damaged-1";
+        const std::vector<std::string> suffixes = {"", "-wal", "-shm"};
+        for (const std::string& suffix : suffixes) WriteFile(path + suffix, "bytes of save.db" + suffix);
+        // A folder with something in it where that file would go: its rename fails.
+        fs::create_directories(aside + blocked + "/in-the-way");
+        std::string error;
+        EXPECT_FALSE(host::Session::MoveAside(path, aside, error)) << blocked;
+        EXPECT_NE(error.find("cannot move"), std::string::npos) << error;
+        for (const std::string& suffix : suffixes) {
+            EXPECT_EQ(ReadFile(path + suffix), "bytes of save.db" + suffix) << blocked << ": " << suffix;
+            if (suffix != blocked) {
+                EXPECT_FALSE(fs::exists(aside + suffix)) << blocked << ": " << suffix;
+            }
+        }
+    }
+}
+
 TEST(Recovery, ResetRefusesAFolderAndAFreshPathNeedsNothingMoved) {
     TempDir dir{"zv-recovery"};
     fs::create_directory(dir.path + "/save.db");

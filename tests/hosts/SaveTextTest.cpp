@@ -64,7 +64,7 @@ const std::vector<engine::StoreEntry> kSave = {
 TEST(SaveText, KnownVectors) {
     auto bytes = [](const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
     EXPECT_EQ(savetext::Crc32(bytes("123456789")), 0xCBF43926u);  // the CRC-32 check value
-    for (const std::string& s : {"", "f", "fo", "foo", "foob", "fooba", "foobar"}) {
+    for (const std::string s : {"", "f", "fo", "foo", "foob", "fooba", "foobar"}) {
         const std::string b64 = savetext::Base64(bytes(s));
         auto back = savetext::FromBase64(b64);
         ASSERT_TRUE(back) << s;
@@ -239,7 +239,7 @@ TEST(SaveText, ABackupIsTheSaveTheLastImportReplaced) {
         ASSERT_TRUE(savetext::Import(store, LineOf({{"Lvl", engine::StoreType::Int, 9}}), error, nullptr, keepBackup)) << error;
         EXPECT_EQ(store.GetInt("Lvl"), 9);
         EXPECT_EQ(store.HasKey(savetext::kBackupKey), keepBackup);
-        if (keepBackup) EXPECT_EQ(store.GetString(savetext::kBackupKey), replaced);
+        if (keepBackup) { EXPECT_EQ(store.GetString(savetext::kBackupKey), replaced); }
     }
 }
 
@@ -274,7 +274,7 @@ TEST(SaveText, TheTestPanelsCodeNeitherLeavesInALineNorComesInWithOne) {
             ASSERT_TRUE(savetext::Import(store, RawLineOf(entries), error, nullptr, keepBackup)) << error;
             EXPECT_EQ(store.GetInt("Lvl"), 7);
             EXPECT_EQ(store.HasKey("TestPanelCode"), c.installation != nullptr);
-            if (c.installation) EXPECT_EQ(store.GetString("TestPanelCode"), c.installation);
+            if (c.installation) { EXPECT_EQ(store.GetString("TestPanelCode"), c.installation); }
             if (!keepBackup) continue;
             auto backup = savetext::Decode(store.GetString(savetext::kBackupKey), error);
             ASSERT_TRUE(backup) << error;

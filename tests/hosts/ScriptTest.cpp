@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <stdexcept>
 
 #include "support/TempDir.h"
 
+#include "engine/Clipboard.h"
 #include "hosts/core/Script.h"
 #include "hosts/core/Session.h"
 
@@ -172,4 +174,36 @@ TEST(Script, TextThatIsNotUtf8IsReportedNotFatal) {
     std::ifstream in(dir.path + "/out.json", std::ios::binary);
     const std::string out{std::istreambuf_iterator<char>(in), {}};
     EXPECT_NE(out.find("\"K\": \"\xef\xbf\xbd\""), std::string::npos);  // U+FFFD
+}
+
+namespace {
+struct FailingStep : engine::Component {
+    void Update() override { throw std::runtime_error("planted"); }
+};
+}  // namespace
+
+// A healthy run's dump has no "faults"; each contained fault counts there, and a script
+// can check the count; a restart keeps what the session counted.
+TEST(Script, TheDumpCountsTheFaultsTheGuardContained) {
+    Session s({"memory", 1, "complete", false});
+    ASSERT_EQ(RunText("start\nframes 2\n", s), 0);
+    EXPECT_FALSE(s.Dump().contains("faults"));
+    s.runtime().scene().Create("Planted")->AddComponent<FailingStep>();
+    ASSERT_EQ(RunText("frames 3\nexpect faults == 3\n", s), 0);
+    EXPECT_EQ(s.Dump()["faults"], 3);
+    EXPECT_NE(s.Dump()["log"].dump().find("Update of FailingStep on Planted failed: planted"), std::string::npos);
+    ASSERT_EQ(RunText("restart\nframes 2\nexpect faults == 3\n", s), 0);
+}
+
+// The clipboard is the session's, as a device's is: what was copied is still there after
+// the game starts again, and a session given another clipboard uses it from then on.
+TEST(Script, TheClipboardOutlivesARestart) {
+    Session s({"memory", 1, "complete", false});
+    ASSERT_EQ(RunText("start\nclipboard \"ZV.1.abc\"\nrestart\nexpect clipboard == \"ZV.1.abc\"\n", s), 0);
+    auto other = std::make_shared<engine::MemoryClipboard>();
+    other->SetText("from the system");
+    s.SetClipboard(other);
+    ASSERT_EQ(RunText("expect clipboard == \"from the system\"\nclipboard \"pasted\"\nrestart\n", s), 0);
+    EXPECT_EQ(other->Text(), "pasted");
+    EXPECT_EQ(s.Dump()["state"]["clipboard"], "pasted");
 }

@@ -131,4 +131,31 @@ TEST(DrawCull, ALargePictureIsCutDownToWhatShowsAroundAColumnOfOpaqueFloors) {
     EXPECT_NEAR(PixelsDrawn(l.list), 100.0 * 100, 1e-3);
 }
 
+// Opaque rects join into one occluder only where they meet edge to edge along a whole
+// side: what lies across their seam goes, what shows through a gap between them stays.
+TEST(DrawCull, OpaqueRectsJoinOnlyWhereTheyMeetAlongAWholeSide) {
+    struct Case {
+        const char* what;
+        DrawRect a, b;
+        bool probeCulled;  // the probe across the seam, {30, 30, 20, 20}
+    };
+    const Case cases[] = {
+        {"a column, edge to edge", {20, 0, 60, 40}, {20, 40, 60, 40}, true},
+        {"a row, edge to edge", {0, 20, 40, 60}, {40, 20, 40, 60}, true},
+        {"a column with a gap", {20, 0, 60, 38}, {20, 42, 60, 38}, false},
+        {"a row with a gap", {0, 20, 38, 60}, {42, 20, 38, 60}, false},
+        {"a column of different widths", {20, 0, 60, 40}, {20, 40, 50, 40}, false},
+        {"a row of different heights", {0, 20, 40, 60}, {40, 20, 40, 50}, false},
+    };
+    for (const Case& c : cases) {
+        List l;
+        const int probe = l.Add(DrawCmd::Kind::Rect, nullptr, {30, 30, 20, 20});
+        l.Add(DrawCmd::Kind::Rect, nullptr, c.a);
+        l.Add(DrawCmd::Kind::Rect, nullptr, c.b);
+        DrawCuller culler;
+        culler.Cull(l.list);
+        EXPECT_EQ(l.E(probe).cmdCount == 0, c.probeCulled) << c.what;
+    }
+}
+
 }  // namespace

@@ -28,7 +28,7 @@ std::vector<std::string> RequiredSprites() {
           "button_orange", "button_round", "panel", "panel_header", "bar_back", "bar_fill", "marker_up", "lock",
           "tick", "close", "video", "settings", "sound_on", "sound_off", "music_on", "music_off", "toggle_on",
           "toggle_off", "boost_speed", "boost_profit", "boost_truck", "star", "arrow_up", "hand", "sky", "ground",
-          "floor_frame", "cover", "firework", "particle"})
+          "floor_frame", "cover", "firework", "particle", "scroll_up"})
         names.push_back(n);
     return names;
 }

@@ -15,32 +15,23 @@
 #include "game/factory/WorkerMachineryBehavior.h"
 #include "game/persistence/SaveManager.h"
 #include "scene/GameScene.h"
+#include "support/SceneGame.h"
 
 namespace {
 
 const std::string kFloors = "Canvas/Game/Content/Tower/Floors";
 
-struct Scene {
-    engine::Runtime rt;
-    explicit Scene(bool saved = true) {
-        if (saved) {
-            rt.store().SetString("Save", "0=0=0=2,");
-            rt.store().SetString("Products", "35,0,");
-            rt.store().SetString("Workers", "0,1,");
-            rt.store().SetString("Walls", "0,1,");
-            rt.store().SetInt("Lvl", 1);
-        }
-        scene::BuildGameScene(rt);
-        rt.Boot();
-        rt.Step(1.f / 60);
-    }
-    engine::GameObject* At(const std::string& path) {
-        engine::GameObject* o = rt.scene().Find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return o;
-    }
+struct Scene : SceneGame {
+    explicit Scene(bool saved = true)
+        : SceneGame([saved](engine::Store& store) {
+              if (!saved) return;
+              store.SetString("Save", "0=0=0=2,");
+              store.SetString("Products", "35,0,");
+              store.SetString("Workers", "0,1,");
+              store.SetString("Walls", "0,1,");
+              store.SetInt("Lvl", 1);
+          }) {}
     WorkerMachineryBehavior* Line(int i) { return At(kFloors + "/Floor" + std::to_string(i))->GetChild(2)->GetComponent<WorkerMachineryBehavior>(); }
-    bool Press(const std::string& path) { return rt.Press(*At(path)); }
 };
 
 // World position of a point given in an object's local space.
@@ -113,15 +104,33 @@ TEST(FactoryScene, TapsChargeTheBarsAndHurryTheBoxes) {
     for (auto& box : GameManager::GM->liftForAllBoxes->children()) EXPECT_EQ(box->GetComponent<BoxBehavior>()->boxSpeedMove, 3.f);
 }
 
+// On an idle conveyor a tap on the packer or on the belt first hurries the boxes riding
+// it, then charges the conveyor's bar (charged first, the hurry would never come).
+TEST(FactoryScene, ATapOnThePackerOrTheBeltHurriesTheBoxesOfAnIdleConveyor) {
+    for (const char* control : {"Packer", "Belt"}) {
+        Scene s;
+        WorkerMachineryBehavior* line = s.Line(0);
+        for (int i = 0; i < 600 && line->rootBoxesSapwn->childCount() == 0; ++i) s.rt.Step(1.f / 60);
+        ASSERT_GT(line->rootBoxesSapwn->childCount(), 0) << control;
+        ASSERT_EQ(line->machineryHorizontalAcceleration->currentVolumeAcceleration, 0) << control;
+        for (auto& box : line->rootBoxesSapwn->children())
+            ASSERT_EQ(box->GetComponent<BoxBehavior>()->boxSpeedMove, 1.5f) << control;
+        EXPECT_TRUE(s.Press(kFloors + "/Floor0/Line/" + control));
+        for (auto& box : line->rootBoxesSapwn->children())
+            EXPECT_EQ(box->GetComponent<BoxBehavior>()->boxSpeedMove, 3.f) << control;
+        EXPECT_GT(line->machineryHorizontalAcceleration->currentVolumeAcceleration, 0) << control;
+    }
+}
+
 TEST(FactoryScene, TheScrollArrowsJumpToTheTopAndTheBottom) {
     Scene s;
-    engine::GameObject* arrows = s.At("Canvas/Tutorial/Arrows");
+    engine::GameObject* arrows = s.At("Canvas/BoosterBar/Arrows");
     arrows->SetActive(true);
     s.rt.Step(1.f / 60);
     auto* scroll = s.At("Canvas/Game")->GetComponent<engine::ScrollRect>();
-    EXPECT_TRUE(s.Press("Canvas/Tutorial/Arrows/Up"));
+    EXPECT_TRUE(s.Press("Canvas/BoosterBar/Arrows/Up"));
     EXPECT_EQ(scroll->verticalNormalizedPosition(), 1.f);
-    EXPECT_TRUE(s.Press("Canvas/Tutorial/Arrows/Down"));
+    EXPECT_TRUE(s.Press("Canvas/BoosterBar/Arrows/Down"));
     EXPECT_EQ(scroll->verticalNormalizedPosition(), 0.f);
 }
 

@@ -26,7 +26,9 @@ TEST(GameDrawList, ANewGameDrawsItsHudAndTheChoiceOfProductFromTheScene) {
         EXPECT_EQ(rt.scene().Find(engine::DrawList::PathOf(e)), e.object);
         EXPECT_TRUE(e.object->activeInHierarchy());
         // Only an empty bar (fill amount 0) draws nothing.
-        if (e.cmdCount == 0) EXPECT_EQ(e.cover, 0) << engine::DrawList::PathOf(e);
+        if (e.cmdCount == 0) {
+            EXPECT_EQ(e.cover, 0) << engine::DrawList::PathOf(e);
+        }
         for (int i = 0; i < e.cmdCount; ++i) {
             const engine::DrawCmd& c = list.cmds[static_cast<std::size_t>(e.firstCmd + i)];
             EXPECT_FALSE(c.clip.Empty());
@@ -54,7 +56,7 @@ TEST(GameDrawList, TheScenesEffectsDrawTheirOwnLooks) {
         int frames;        // into the effect, at 60 a second
         std::size_t cmds;  // 0: more than sparkles can draw
     };
-    for (const Case& c : {Case{"CoinEffect", 15, 32}, Case{"Fireworks", 29, 0}}) {
+    for (const Case& c : {Case{"CoinEffect", 15, 32}, Case{"SparkleProfitValue", 25, 0}}) {
         engine::GameObject* o = rt.scene().FindByName(c.name);
         ASSERT_NE(o, nullptr) << c.name;
         auto* ps = o->GetComponent<engine::ParticleSystem>();

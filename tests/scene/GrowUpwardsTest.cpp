@@ -53,10 +53,12 @@ TEST(GrowUpwards, TheGroundStaysOnScreenWhenTheTowerGrows) {
     engine::GameObject* floor6 = rt.scene().Find("Canvas/Game/Content/Tower/Floors/Floor6");
     EXPECT_TRUE(floor6->activeInHierarchy());
     EXPECT_NEAR(Bottom(*floor6), floorBottom + 6 * 220.399, 1e-2);
-    // The scroll still reaches the top of the tower.
-    auto* scroll = rt.scene().Find("Canvas/Game")->GetComponent<engine::ScrollRect>();
+    // The scroll still reaches the top of the tower, under the top of the view.
+    engine::GameObject* view = rt.scene().Find("Canvas/Game");
+    auto* scroll = view->GetComponent<engine::ScrollRect>();
     scroll->SetVerticalNormalizedPosition(1);
-    EXPECT_NEAR(Bottom(*floor6) + 220.399, 480 - (966.2249 - 260), 1e-2);
+    const float viewTop = view->CanvasCentre().y + view->CanvasSize().y / 2;
+    EXPECT_NEAR(Bottom(*floor6) + 220.399, viewTop - (966.2249 - 260), 1e-2);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/tutorial/Tutorial.h"
 #include "game/upgrades/UIUpdateBehavior.h"
 #include "scene/GameScene.h"
+#include "support/SceneGame.h"
 
 namespace {
 
@@ -17,18 +18,7 @@ bool Within(const engine::GameObject* o, const engine::GameObject* ancestor) {
     return false;
 }
 
-struct NewGame {
-    engine::Runtime rt;
-    NewGame() {
-        scene::BuildGameScene(rt);
-        rt.Boot();
-        rt.Step(1.f / 60);
-    }
-    engine::GameObject* At(const std::string& path) {
-        engine::GameObject* o = rt.scene().Find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return o;
-    }
+struct NewGame : SceneGame {
     // Shows the hint of `step` and runs a frame so it follows its target.
     engine::GameObject* Show(Tutorial::Step step) {
         Tutorial& t = *Tutorial::T;

@@ -53,7 +53,7 @@ def read_png(path):
     for y in range(height):
         f = raw[y * (stride + 1)]
         line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
+        for i in range(stride if f else 0):  # rows without a filter are as they are
             a = line[i - bpp] if i >= bpp else 0
             b = prev[i]
             c = prev[i - bpp] if i >= bpp else 0
@@ -69,7 +69,7 @@ def read_png(path):
                 line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
         rows.append(bytes(line))
         prev = line
-    pixels = [[(r[x * bpp], r[x * bpp + 1], r[x * bpp + 2]) for x in range(width)] for r in rows]
+    pixels = [list(zip(r[0::bpp], r[1::bpp], r[2::bpp])) for r in rows]
     return width, height, pixels
 
 
@@ -106,26 +106,10 @@ def under(path, top):
     return path == top or path.startswith(top + "/")
 
 
-def layout_faults(elements, w, h, scale):
-    """Labels out of their frames, overlapping controls, labels over others' controls."""
-    faults = []
-    screen = (0, 0, w, h)
-    slack = 1.5 * scale
-    drawn = {}  # path -> the last image it drew
-    for e in elements:
-        if e["kind"] == "image" and e["path"] != "(overlay)":
-            drawn[e["path"]] = e
-
-    def frame_of(path):
-        parts = path.split("/")
-        for n in range(len(parts) - 1, 0, -1):
-            f = drawn.get("/".join(parts[:n]))
-            if f is not None and "frame" in f:
-                return f
-        return None
-
-    # Controls a tap can reach: the last thing that takes the pointer at their centre is
-    # the control or something of its own.
+def reachable_controls(elements):
+    """The topmost thing that takes the pointer at a point, and the controls a tap can
+    reach: the last thing that takes the pointer at their centre is the control or
+    something of its own."""
     hits = [e for e in elements if e.get("hit") and e["kind"] == "image" and e["rect"][2] > 0 and e["rect"][3] > 0]
 
     def top_hit(x, y):
@@ -143,6 +127,45 @@ def layout_faults(elements, w, h, scale):
         t = top_hit(r[0] + r[2] / 2, r[1] + r[3] / 2)
         if t is not None and under(t["path"], e["path"]) and not any(under(e["path"], c["path"]) for c in controls):
             controls.append(e)
+    return top_hit, controls
+
+
+def veiled(elements, below, above, rect):
+    """Whether something opaque enough was drawn between two elements over rect (a host's
+    video overlay over the game, a dark backdrop over the scene)."""
+    return any(e["cover"] >= 0.5 and e["kind"] == "image" and overlap(rect, e["rect"]) > 0.9
+               for e in elements[below + 1:above])
+
+
+# Pickups cross the screen and a booster's note pops up over the tower for a moment, by
+# design; what they pass over for a moment is no fault.
+MOVING = re.compile(r"^Canvas/(DroneBox|BoxWings|UIBoosterInfoPanel)(/|$)")
+
+
+def moving(e):
+    return bool(MOVING.search(e["path"]))
+
+
+def layout_faults(elements, w, h, scale):
+    """Labels out of their frames, overlapping controls, labels over others' controls."""
+    faults = []
+    screen = (0, 0, w, h)
+    slack = 1.5 * scale
+    drawn = {}  # path -> the last image it drew
+    for e in elements:
+        if e["kind"] == "image" and e["path"] != "(overlay)":
+            drawn[e["path"]] = e
+
+    def frame_of(path):
+        # The label's own object first: a label drawn on its own plaque.
+        parts = path.split("/")
+        for n in range(len(parts), 0, -1):
+            f = drawn.get("/".join(parts[:n]))
+            if f is not None and "frame" in f:
+                return f
+        return None
+
+    top_hit, controls = reachable_controls(elements)
 
     for i, e in enumerate(elements):
         if e["kind"] != "text" or "block" not in e or e["color"][3] < 0.3:
@@ -154,7 +177,8 @@ def layout_faults(elements, w, h, scale):
             if under(e["path"], c["path"]) or elements.index(c) > i:
                 continue
             m = meet(block, c["rect"])
-            if m and m[2] > slack * 2 and m[3] > slack * 2 and top_hit(m[0] + m[2] / 2, m[1] + m[3] / 2) is c:
+            if (m and m[2] > slack * 2 and m[3] > slack * 2 and top_hit(m[0] + m[2] / 2, m[1] + m[3] / 2) is c
+                    and not veiled(elements, elements.index(c), i, m)):
                 faults.append(f"label {e['path']} ({e['text']!r}) lies over the control {c['path']}")
         f = frame_of(e["path"])
         if f is None:
@@ -171,9 +195,214 @@ def layout_faults(elements, w, h, scale):
                           f"mask {[round(v) for v in clip]}")
     for a in range(len(controls)):
         for b in range(a + 1, len(controls)):
+            if moving(controls[a]) or moving(controls[b]):
+                continue
             m = meet(controls[a]["rect"], controls[b]["rect"])
             if m and m[2] > slack * 2 and m[3] > slack * 2:
                 faults.append(f"controls {controls[a]['path']} and {controls[b]['path']} overlap by "
+                              f"{round(m[2])}x{round(m[3])} px")
+    return faults
+
+
+# ---- readability: contrast and size of every label a player reads ----
+
+MIN_SIZE = 20  # canvas units: about 14 CSS pixels on a 390-pixel-wide phone
+LARGE = 24  # from this size on, 3:1 is enough; below it 4.5:1
+
+
+def luminance(c):
+    """Relative luminance of an sRGB colour given in 0..255."""
+    def lin(v):
+        v /= 255.0
+        return v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4
+    return 0.2126 * lin(c[0]) + 0.7152 * lin(c[1]) + 0.0722 * lin(c[2])
+
+
+def contrast(a, b):
+    la, lb = luminance(a), luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+def label_size(e, scale):
+    """The em size a label was drawn at, in canvas units."""
+    if "size" in e:
+        return e["size"]
+    # Older layouts: one line's block is 1.2 em high.
+    return e["block"][3] / scale / 1.2 if "\n" not in e["text"] else None
+
+
+def readable_labels(elements, w, h, ignore=()):
+    """Labels a player reads now: with text, opaque enough, mostly in view, and with
+    nothing drawn over them (a panel's veil makes what is under it background) but the
+    elements to ignore."""
+    out = []
+    for i, e in enumerate(elements):
+        if e["kind"] != "text" or "block" not in e or not e["text"].strip() or e["color"][3] < 0.5:
+            continue
+        block = e["block"]
+        seen = meet(meet(block, e["clip"]) or (0, 0, 0, 0), (0, 0, w, h))
+        if block[2] <= 0 or block[3] <= 0 or not seen or seen[2] * seen[3] < 0.5 * block[2] * block[3]:
+            continue
+        if any(later["kind"] == "image" and later.get("cover", 0) > 0.3 and overlap(seen, later["rect"]) > 0.15
+               and j not in ignore for j, later in enumerate(elements[i + 1:], i + 1)):
+            continue
+        out.append((i, e, seen))
+    return out
+
+
+def background_under(px, rect, fill, outline):
+    """The colour under a label's glyphs: of the pixels in its glyph box, those that are
+    neither the fill nor the outline, taken at the median of their contrast to the fill
+    (anti-aliased edges are a minority). None when the box shows nothing but the fill."""
+    x0, y0, x1, y1 = int(rect[0]), int(rect[1]), int(rect[0] + rect[2]), int(rect[1] + rect[3])
+    pixels = [px[y][x] for y in range(y0, y1) for x in range(x0, x1)]
+    unlike_fill = [p for p in pixels if dist(p, fill) >= 0.15]
+    rest = [p for p in unlike_fill if outline is None or dist(p, outline) >= 0.15]
+    if len(rest) < 0.15 * len(pixels):
+        # Glyphs on a plate of their outline's colour, or on their own colour.
+        return outline if len(unlike_fill) >= 0.15 * len(pixels) else None
+    rest.sort(key=lambda p: contrast(p, fill))
+    return rest[len(rest) // 2]
+
+
+def readability_faults(elements, px, w, h, scale):
+    """Labels smaller than MIN_SIZE, and labels whose fill stands out from what is under
+    its glyphs (or from its own outline, which lies between them) by less than 4.5:1
+    (3:1 from LARGE units on)."""
+    faults = []
+    for i, e, seen in readable_labels(elements, w, h):
+        size = label_size(e, scale)
+        name = f"label {e['path']} ({e['text']!r})"
+        if size is not None and size < MIN_SIZE - 0.5:
+            faults.append(f"{name} is {size:.0f} units, under {MIN_SIZE}")
+        if seen[2] < 3 or seen[3] < 3:
+            continue
+        a = e["color"][3]
+        fill = tuple(c * 255 for c in e["color"][:3])
+        rim = e.get("outline")
+        outline = tuple(c * 255 for c in rim[:3]) if rim and rim[3] >= 0.9 and e.get("outlineWidth", 0) >= 1 else None
+        behind = background_under(px, seen, fill, outline)
+        if behind is None:
+            ratio = 1.0  # the glyphs are the colour of what is under them
+        else:
+            shown = tuple(a * f + (1 - a) * b for f, b in zip(fill, behind))
+            ratio = contrast(shown, behind)
+            if outline is not None:
+                ratio = max(ratio, contrast(shown, outline))
+        wanted = 3.0 if size is not None and size >= LARGE - 0.5 else 4.5
+        if ratio < wanted:
+            under_it = "its own colour" if behind is None else tuple(round(c) for c in behind)
+            faults.append(f"{name} has contrast {ratio:.2f}:1, under {wanted}:1 (fill "
+                          f"{tuple(round(c) for c in fill)}, behind it {under_it})")
+    return faults
+
+
+# ---- icons and markers against what else is drawn ----
+
+ICONS = re.compile(r"^(marker|badge|video|star|coin|lock|clock|tick|gem|boost_)")
+FLIGHTS = re.compile(r"(^|/)(RewardFly|DeliveryFly|Gem|Sparkle)(/|$)")
+
+
+def icons_of(elements, scale):
+    """Small pictures that carry meaning (markers, badges, coins, locks) and are not
+    controls themselves, nor a flight on its way."""
+    out = []
+    for i, e in enumerate(elements):
+        r = e.get("full", e["rect"])
+        if (e["kind"] != "image" or not ICONS.search(e["sprite"]) or e.get("control") or e["color"][3] < 0.5
+                or r[2] <= 0 or r[3] <= 0 or max(abs(r[2]), abs(r[3])) > 72 * scale
+                or FLIGHTS.search(e["path"]) or moving(e)):
+            continue
+        out.append((i, e))
+    return out
+
+
+def icon_faults(elements, w, h, scale):
+    """Icons half hidden by something drawn later (a wall over a marker) or cut by a mask
+    while what they sit on is whole, icons over controls that are not their own, and
+    icons over labels that are not their own."""
+    faults = []
+    slack = 1.5 * scale
+    screen = (0, 0, w, h)
+    images = {e["path"]: e for e in elements if e["kind"] == "image"}
+    _, controls = reachable_controls(elements)
+    icons = icons_of(elements, scale)
+    # The labels an icon could hide: it does not count as drawn over them itself.
+    labels = [(j, e) for j, e, _ in readable_labels(elements, w, h, {i for i, _ in icons})]
+
+    def owner_whole(path):
+        # Whether what the icon sits on is whole; with nothing drawn under it, a mask that
+        # cuts it is a view it scrolls in.
+        # (A backdrop the size of the screen is no card.)
+        parts = path.split("/")
+        for n in range(len(parts) - 1, 0, -1):
+            o = images.get("/".join(parts[:n]))
+            if o is not None and overlap(screen, o.get("full", o["rect"])) < 0.9:
+                return inside(o.get("full", o["rect"]), o["rect"], slack)
+        return False
+
+    for i, e in icons:
+        full = e["full"]
+        box = (min(full[0], full[0] + full[2]), min(full[1], full[1] + full[3]), abs(full[2]), abs(full[3]))
+        if not meet(box, screen) or not meet(box, e["rect"]):
+            continue
+        later = elements[i + 1:]
+        # Under a modal veil the whole scene is background.
+        if any(l["kind"] == "image" and l.get("cover", 0) > 0.3 and overlap(screen, l["rect"]) > 0.9 for l in later):
+            continue
+        # What hides it: solid pictures, and the rings of hollow ones (a floor's pillars).
+        walls = [l for l in later if l["kind"] == "image" and not under(l["path"], e["path"])
+                 and (l.get("cover", 0) >= 0.6 or l.get("hollow")) and not FLIGHTS.search(l["path"])]
+        cut_by_mask = owner_whole(e["path"])
+        hidden, by, n = 0, set(), 8
+        for gy in range(n):
+            for gx in range(n):
+                x = box[0] + box[2] * (gx + 0.5) / n
+                y = box[1] + box[3] * (gy + 0.5) / n
+                r = e["rect"]
+                if not (r[0] <= x < r[0] + r[2] and r[1] <= y < r[1] + r[3]):
+                    if cut_by_mask:
+                        hidden += 1
+                        by.add("a mask")
+                    continue
+                for l in walls:
+                    lr, hole = l["rect"], l.get("frame") if l.get("hollow") else None
+                    if (lr[0] <= x < lr[0] + lr[2] and lr[1] <= y < lr[1] + lr[3]
+                            and not (hole and hole[0] <= x < hole[0] + hole[2] and hole[1] <= y < hole[1] + hole[3])):
+                        hidden += 1
+                        by.add(l["path"])
+                        break
+        share = hidden / (n * n)
+        if 0.1 < share < 0.9:
+            faults.append(f"icon {e['path']} ({e['sprite']}) is {share:.0%} hidden by {', '.join(sorted(by))}")
+        seen = meet(box, e["rect"])
+        for c in controls:
+            if under(e["path"], c["path"]) or under(c["path"], e["path"]) or moving(c):
+                continue
+            m = meet(seen, c["rect"])
+            if m and m[2] > slack * 2 and m[3] > slack * 2:
+                faults.append(f"icon {e['path']} ({e['sprite']}) and the control {c['path']} overlap by "
+                              f"{round(m[2])}x{round(m[3])} px")
+        for j, l in labels:
+            if under(l["path"], e["path"]) or under(e["path"], l["path"]):
+                continue
+            m = meet(seen, l["block"])
+            if m and m[2] > slack * 2 and m[3] > slack * 2:
+                faults.append(f"icon {e['path']} ({e['sprite']}) lies over the label {l['path']} ({l['text']!r})")
+    return faults
+
+
+def label_overlap_faults(elements, w, h, scale):
+    """Two labels whose glyphs run into each other."""
+    faults = []
+    slack = 1.5 * scale
+    labels = readable_labels(elements, w, h)
+    for a in range(len(labels)):
+        for b in range(a + 1, len(labels)):
+            ea, eb = labels[a][1], labels[b][1]
+            m = meet(labels[a][2], labels[b][2])
+            if m and m[2] > slack * 2 and m[3] > slack * 2:
+                faults.append(f"labels {ea['path']} ({ea['text']!r}) and {eb['path']} ({eb['text']!r}) overlap by "
                               f"{round(m[2])}x{round(m[3])} px")
     return faults
 
@@ -220,8 +449,12 @@ def main(argv):
 
     if (w, h) != (layout["width"], layout["height"]) or w * 960 != h * 540 or (w != 540 and not layout_only):
         problems.append(f"picture is {w}x{h}, the canvas 540x960")
-    problems += layout_faults(layout["elements"], w, h, layout.get("scale", 1))
+    scale = layout.get("scale", 1)
+    problems += layout_faults(layout["elements"], w, h, scale)
     problems += covered_floating_rewards(layout["elements"], w, h)
+    problems += icon_faults(layout["elements"], w, h, scale)
+    problems += label_overlap_faults(layout["elements"], w, h, scale)
+    problems += readability_faults(layout["elements"], px, w, h, scale)
     if layout_only:
         for p in problems:
             print(f"{name}: {p}")

@@ -4,8 +4,9 @@
 # settings panel, the rating prompt and the test panel (with the frame counter) under a
 # virtual X display,
 # then checks the pictures
-# against the layouts the game wrote (check.py: labels, and the layout check of every
-# picture, the gallery's screens included). The PNGs stay in OUT for CI.
+# against the layouts the game wrote (check.py: labels, their size and contrast, icons,
+# and the layout check of every picture, the gallery's screens included, at 1x and 2x).
+# The PNGs stay in OUT for CI.
 # Usage: run.sh ZARVELLO_BINARY OUT_FOLDER
 set -euo pipefail
 
@@ -13,7 +14,7 @@ bin=${1:?usage: run.sh ZARVELLO_BINARY OUT_FOLDER}
 out=${2:?usage: run.sh ZARVELLO_BINARY OUT_FOLDER}
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 mkdir -p "$out"
-rm -f "$out"/*.png "$out"/*.json
+rm -f "$out"/*.png "$out"/*.json "$out"/*.check "$out"/*.failed
 
 if ! command -v xvfb-run >/dev/null || ! command -v xauth >/dev/null; then
     if [ "$(id -u)" -eq 0 ]; then
@@ -79,9 +80,29 @@ for scn in "$here"/gallery/*.scn; do
     shoot "$name" --script "$scn" --frames 1 || { status=1; continue; }
     python3 "$here/check.py" "$out/$name.png" "$out/$name.json" --name "$name" --layout-only || status=1
 done
-# The layout check at twice the size: the same layout, every rect doubled.
-shoot upgrade-2x --script "$here/gallery/upgrade-floor.scn" --frames 1 --screenshot-scale 2
-python3 "$here/check.py" "$out/upgrade-2x.png" "$out/upgrade-2x.json" --name upgrade-2x --layout-only || status=1
+# The layout check at twice the size (1080x1920, as scripts/gallery.sh OUT BIN 2 draws
+# it): every screen again, every rect doubled, its labels' contrast on the new pixels.
+twice=(new-game "--frames 90")
+for scn in "$here"/*.scn "$here"/gallery/*.scn; do
+    twice+=("$(basename "$scn" .scn)" "--script $scn --frames 1")
+done
+jobs=${ZV_JOBS:-4}
+for ((i = 0; i < ${#twice[@]}; i += 2)); do
+    name=${twice[i]}-2x
+    extra=""
+    [[ ${twice[i]} == video ]] && extra="--sdk-auto ask"
+    [[ ${twice[i]} == test-panel ]] && extra="--fps"
+    # A few at a time, each under its own display; a failure leaves its mark in OUT.
+    while (($(jobs -rp | wc -l) >= jobs)); do wait -n || true; done
+    (
+        # shellcheck disable=SC2086
+        shoot "$name" ${twice[i + 1]} $extra --screenshot-scale 2 &&
+            python3 "$here/check.py" "$out/$name.png" "$out/$name.json" --name "$name" --layout-only
+    ) >"$out/$name.check" 2>&1 || touch "$out/$name.failed" &
+done
+wait
+for f in "$out"/*-2x.check; do cat "$f"; done
+if compgen -G "$out/*-2x.failed" >/dev/null; then status=1; fi
 
 # The same script drawn twice gives the same picture: nothing random leaks into drawing.
 shoot floors-again --script "$here/floors.scn" --frames 1

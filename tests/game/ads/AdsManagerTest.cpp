@@ -113,7 +113,9 @@ TEST(AdsManager, WatchedThenClosedGrantsTheRewardClosedAlonePaysOnlyTheCoinPanel
         r.manager->OnRewardedVideoClosed();
         EXPECT_FALSE(r.manager->lookedVideo);
         EXPECT_EQ(r.RewardShown(), c.panelAmount >= 0);
-        if (c.panelAmount >= 0) EXPECT_DOUBLE_EQ(r.reward->rewardCoins, c.panelAmount);
+        if (c.panelAmount >= 0) {
+            EXPECT_DOUBLE_EQ(r.reward->rewardCoins, c.panelAmount);
+        }
         EXPECT_EQ(r.burst->isPlaying(), c.burst);
         EXPECT_EQ(r.Played("OnVideoWatched"), c.watched ? 1 : 0);
         EXPECT_EQ(r.sm->pendingFloor, c.floorBought ? 1 : -1);

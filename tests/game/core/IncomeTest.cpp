@@ -17,7 +17,7 @@ TEST(Income, ChangeCoinsAppliesTheChangeAndRefreshesTheLabels) {
     Income::I->ChangeCoins(1234);
     EXPECT_EQ(g.gm->coins, 1234);
     EXPECT_EQ(g.income->textCoins->text, "1.2K");
-    EXPECT_EQ(g.income->textCoinsOneSecond->text, "+12/s");
+    EXPECT_EQ(g.income->textCoinsOneSecond->text, "+12/秒");
     Income::I->ChangeCoins(-1300);  // no bound: spending code checks first
     EXPECT_EQ(g.gm->coins, -66);
     EXPECT_EQ(g.income->textCoins->text, "-66");

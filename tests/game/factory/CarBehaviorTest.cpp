@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
+#include "engine/Guard.h"
+
 #include "game/factory/BoxMoveToCar.h"
 #include "game/factory/CarArrivalTime.h"
 #include "game/factory/CarBehavior.h"
@@ -106,6 +111,57 @@ TEST(CarBehavior, ATruckOffTheLineOfItsPointsCountsAsArrivedAtOnce) {
     r.Frames(300);
     EXPECT_EQ(r.gm->coins, 7);  // paid where it stood, in the frame it set off
     EXPECT_EQ(r.Truck()->localPosition(), r.car->pointLeft->localPosition());
+}
+
+// A fault anywhere in the trip (a reference gone, a template that throws) fails that
+// trip only: the truck comes back, the countdown runs again, the fault is counted, and
+// the next delivery pays what is stored then.
+TEST(CarBehavior, ATripThatFailsComesBackAndTheNextDeliveryPays) {
+    struct Case {
+        const char* where;
+        double paidByTheFailedTrip;
+    };
+    const Case cases[] = {{"on the way in", 0}, {"at the dock", 0}, {"after the payout", 60}, {"on the way out", 60}};
+    for (const Case& c : cases) {
+        Road r({10, 20, 30});
+        // A reference to an object that is gone: its use throws.
+        engine::GameObject* doomed = r.rt.scene().Create("Gone");
+        const engine::Ref<engine::GameObject> gone = doomed;
+        const engine::Ref<engine::Animator> goneAnimator = doomed->AddComponent<engine::Animator>();
+        r.rt.scene().Destroy(doomed);
+        r.rt.scene().FlushDestroyed();
+        ASSERT_FALSE(gone || goneAnimator);
+        const engine::Ref<engine::GameObject> left = r.car->pointLeft, right = r.car->pointRight;
+        const engine::Ref<engine::Animator> manager = r.car->managerAnim;
+        const engine::Prefab label = r.gm->prefabBoxToCar;
+        const std::string where = c.where;
+        if (where == "on the way in") r.car->pointLeft = gone;
+        if (where == "at the dock") r.car->managerAnim = goneAnimator;
+        if (where == "after the payout")
+            r.gm->prefabBoxToCar = engine::Prefab{"BoxToCar", [](engine::GameObject*) -> engine::GameObject* {
+                                                      throw std::runtime_error("no label");
+                                                  }};
+        if (where == "on the way out") r.car->pointRight = gone;
+
+        const long faults = engine::guardedFaults;
+        const engine::Vec3 start = r.Truck()->localPosition();
+        int frames = 0;
+        while (engine::guardedFaults == faults && frames < 600) r.Frames(1), ++frames;
+        ASSERT_EQ(engine::guardedFaults, faults + 1) << c.where;
+        EXPECT_EQ(r.gm->coins, c.paidByTheFailedTrip) << c.where;
+        EXPECT_EQ(r.Truck()->localPosition(), start) << c.where << ": back at the start";
+        EXPECT_TRUE(r.sm->carArrivalTime->enabled()) << c.where << ": counting down again";
+
+        r.car->pointLeft = left, r.car->pointRight = right, r.car->managerAnim = manager;
+        r.gm->prefabBoxToCar = label;
+        r.gm->storageBoxesProfits.push_back(5);
+        r.gm->amountBoxesStore += 1;
+        r.Frames(60 * 8);  // the 5-second countdown and the trip
+        EXPECT_EQ(engine::guardedFaults, faults + 1) << c.where;
+        // Whatever the failed trip left in the storage goes with the next one: all paid once.
+        EXPECT_EQ(r.gm->coins, 65) << c.where << ": the next delivery pays";
+        EXPECT_TRUE(r.gm->storageBoxesProfits.empty()) << c.where;
+    }
 }
 
 TEST(CarArrivalTime, TheLabelShowsTheSecondsLeftRoundedToEvenTenths) {

@@ -159,7 +159,7 @@ TEST(PickupFlight, ADuePickupWaitsForAnIncomeAndAScreenATapCanReach) {
             s.Run(drone ? 2.5f : 60.5f);
             EXPECT_EQ(flyer->activeSelf(), !c.waits);
             if (!c.waits) continue;
-            if (drone) EXPECT_TRUE(s.drone->one_zapusk);
+            if (drone) { EXPECT_TRUE(s.drone->one_zapusk); }
             s.Run(30);
             EXPECT_FALSE(flyer->activeSelf()) << "still waiting";
             // Cleared: it comes in the next frame.
@@ -168,7 +168,7 @@ TEST(PickupFlight, ADuePickupWaitsForAnIncomeAndAScreenATapCanReach) {
             if (c.otherOverCentre) other->SetActive(false);
             s.Run(1.f / 60);
             EXPECT_TRUE(flyer->activeSelf());
-            if (drone) EXPECT_FALSE(s.drone->one_zapusk);
+            if (drone) { EXPECT_FALSE(s.drone->one_zapusk); }
         }
     }
 }

@@ -84,7 +84,9 @@ TEST_P(OfflineEarnings, ResumeOffersATenthOfTheRateForEverySecondAwayUpToADay) {
     EXPECT_DOUBLE_EQ(g.offline->freeCoins, c.free);
     EXPECT_DOUBLE_EQ(g.offline->adsCoins, 2 * c.free);
     EXPECT_EQ(g.offline->freeButton->text, NumberSystem::Output(c.free));
-    if (c.shown) EXPECT_EQ(g.offline->adsButton->text, NumberSystem::Output(2 * c.free) + "\n(Ads)");
+    if (c.shown) {
+        EXPECT_EQ(g.offline->adsButton->text, NumberSystem::Output(2 * c.free) + "\n(Ads)");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

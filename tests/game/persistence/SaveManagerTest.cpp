@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Clock.h"
+#include "engine/Guard.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
 #include "game/GameFixture.h"
@@ -268,6 +269,7 @@ TEST(SaveManagerLoad, BadStoredDataIsLoggedAndPlayGoesOn) {
         Entries texts;
         const char* logLine;
         std::function<void(Game&)> check;
+        int storedLvl = 1;
     };
     const Entries floors3 = {{"Products", "1,2,3,"}, {"Workers", "0,0,0,"}, {"Walls", "0,0,0,"}};
     auto with = [](Entries e, const Entries& more) {
@@ -333,6 +335,10 @@ TEST(SaveManagerLoad, BadStoredDataIsLoggedAndPlayGoesOn) {
         {"no level", with(floors3, {{"Save", "0=0=0=1,"}}), "level 0 is outside", [](Game& g) {
              EXPECT_EQ(g.lvl->currentLvl, 1);
          }},
+        // The level indexes the level tables, which the truck's payout reads.
+        {"level above the top", with(floors3, {{"Save", "0=0=0=1,"}}), "is outside 1..", [](Game& g) {
+             EXPECT_EQ(g.lvl->currentLvl, g.lvl->maxLvl);
+         }, 5000},
         {"fewer products than floors", with({{"Products", "1,"}, {"Workers", "0,0,"}, {"Walls", "0,0,"}}, {{"Save", "0=0=0=2,"}}),
          "break getsavedProducts.Length = 1 i = 1", [](Game& g) {
              EXPECT_TRUE(g.Machine(0)->enabled());
@@ -365,8 +371,9 @@ TEST(SaveManagerLoad, BadStoredDataIsLoggedAndPlayGoesOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto store = NewStore();
-        if (std::string(c.name) != "no level") store->SetInt("Lvl", 1);
+        if (std::string(c.name) != "no level") store->SetInt("Lvl", c.storedLvl);
         LogCapture log;
+        const long faults = engine::guardedFaults;
         Game g(store, c.texts);
         // Every repair of stored data is a warning.
         EXPECT_EQ(log.LevelOf(c.logLine), engine::LogLevel::Warning) << c.logLine;
@@ -374,6 +381,8 @@ TEST(SaveManagerLoad, BadStoredDataIsLoggedAndPlayGoesOn) {
         g.Frames(600);  // ten seconds of play: boxes, a truck, a save
         EXPECT_GT(g.rt.time().frameCount, 0);
         EXPECT_TRUE(std::isfinite(g.gm->coins) && g.gm->coins >= 0) << g.gm->coins;
+        // Repaired data plays without a fault: no step, routine or handler fails on it.
+        EXPECT_EQ(engine::guardedFaults, faults) << log.lines.back();
     }
 }
 

@@ -134,3 +134,22 @@ TEST(StatisticsPanel, BarsShowTheSamplesAgainstTheirLargestNewestRightmost) {
     const float newest[] = {0.125f, 0.25f, 0.5f, 1, 0.25f};
     for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(panel->hourBars[i]->fillAmount(), newest[i]) << i;
 }
+
+// The statistics belong to the runtime whose game made them: a second game in the same
+// process (a restart, another test) neither sees nor counts into the first one's.
+TEST(Statistics, EachRuntimeCountsIntoItsOwn) {
+    Game first(std::make_shared<engine::MemoryStore>());
+    Statistics::BoxMade();
+    EXPECT_EQ(first.stats->boxesMade, 1);
+    {
+        MiniGame second;
+        second.Boot();
+        EXPECT_EQ(Statistics::S.get(), nullptr);
+        Statistics::BoxMade();  // nothing lives here to count it
+        Income::I->ChangeCoins(40);
+    }
+    first.rt.MakeCurrent();
+    EXPECT_EQ(Statistics::S.get(), first.stats);
+    EXPECT_EQ(first.stats->boxesMade, 1);
+    EXPECT_EQ(first.stats->coinsEarned, 0);
+}

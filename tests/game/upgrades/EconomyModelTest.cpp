@@ -169,7 +169,9 @@ TEST_P(EconomyModelPlay, PredictsTwentyMinutesAfterAPurchaseWithinTwoPercent) {
         EXPECT_EQ(modelled.truck.level, after.truck.level);
         for (std::size_t i = 0; i < after.lines.size(); ++i) EXPECT_EQ(modelled.lines[i].level, after.lines[i].level) << i;
         EXPECT_DOUBLE_EQ(Economy::CoinsPerHour(modelled), Economy::CoinsPerHour(after));
-        if (c.floor < 0) EXPECT_EQ(Economy::CoinsPerHour(after), Economy::CoinsPerHour(before));
+        if (c.floor < 0) {
+            EXPECT_EQ(Economy::CoinsPerHour(after), Economy::CoinsPerHour(before));
+        }
 
         const double start = game.coins();
         const std::int64_t delivered = Statistics::S->deliveries;

@@ -181,7 +181,7 @@ TEST(UpdateDataSetup, ATowerTallerThanThePriceListsCannotBeSetUp) {
     g.Boot();  // the failed set-up is logged; the host keeps running
     engine::Log::RemoveSink(sink);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].rfind("Awake failed", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[0].rfind("Awake of GameStartUp on GameManager failed", 0), 0u) << errors[0];
     EXPECT_FALSE(UpdateData::updates.ContainsKey("FLOOR20"));
 }
 

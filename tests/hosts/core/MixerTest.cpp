@@ -6,7 +6,7 @@
 
 #include "hosts/core/Mixer.h"
 
-using desktop::Mixer;
+using host::Mixer;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/UI.h"
 #include "hosts/core/PointerRouter.h"
 
-using desktop::PointerRouter;
+using host::PointerRouter;
 using engine::Vec2;
 
 namespace {

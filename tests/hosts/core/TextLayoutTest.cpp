@@ -5,8 +5,8 @@
 
 #include "hosts/core/TextLayout.h"
 
-using desktop::BreakLines;
-using desktop::FitText;
+using host::BreakLines;
+using host::FitText;
 
 namespace {
 

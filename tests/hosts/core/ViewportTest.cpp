@@ -2,7 +2,7 @@
 
 #include "hosts/core/Viewport.h"
 
-using desktop::Viewport;
+using host::Viewport;
 using engine::Vec2;
 
 TEST(DesktopViewport, LetterboxesKeepingThePortraitShape) {
@@ -37,7 +37,7 @@ TEST(DesktopViewport, CanvasIsCentredWithYUp) {
     Vec2 centre = v.ToPixels(Vec2{0, 0});
     EXPECT_FLOAT_EQ(centre.x, 500);
     EXPECT_FLOAT_EQ(centre.y, 480);
-    desktop::PixelRect r = v.ToPixels(Vec2{0, 100}, Vec2{-40, 20});  // mirrored width
+    host::PixelRect r = v.ToPixels(Vec2{0, 100}, Vec2{-40, 20});  // mirrored width
     EXPECT_FLOAT_EQ(r.x, 480);
     EXPECT_FLOAT_EQ(r.y, 370);
     EXPECT_FLOAT_EQ(r.w, 40);

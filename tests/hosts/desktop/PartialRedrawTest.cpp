@@ -204,7 +204,7 @@ TEST(PartialRedraw, TheGamesFramesRedrawnWhereTheyChangedEqualWholeFrames) {
 
     constexpr int kW = 529, kH = 942;
     Screen partial(kW, kH), whole(kW, kH);
-    desktop::Viewport viewport{540, 960};
+    host::Viewport viewport{540, 960};
     viewport.Resize(kW, kH, kW, kH);
     engine::DrawListBuilder builder;
     engine::DrawCuller culler;

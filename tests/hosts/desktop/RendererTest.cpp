@@ -81,7 +81,7 @@ protected:
     engine::Runtime rt_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
-    desktop::Viewport viewport_{540, 960};
+    host::Viewport viewport_{540, 960};
     std::unique_ptr<desktop::TextCache> text_;
     std::unique_ptr<desktop::Renderer> renderer_;
     engine::DrawListBuilder builder_;
