@@ -142,8 +142,11 @@ TEST(BoosterSparkle, AStartSparklesBrieflyBelowTheHudNeverOverTheBalanceOrTheDoc
     // Nothing of the HUD's bar or the dock under it: not the balance, not a booster.
     for (const engine::DrawElement& e : list.elements) {
         const std::string path = engine::DrawList::PathOf(e);
-        if (path.rfind("Canvas/Hud", 0) == 0 || path.rfind("Canvas/BoosterBar", 0) == 0)
-            for (const engine::DrawRect& r : glints) EXPECT_TRUE(r.Intersect(e.rect).Empty()) << path;
+        if (path.rfind("Canvas/Hud", 0) == 0 || path.rfind("Canvas/BoosterBar", 0) == 0) {
+            for (const engine::DrawRect& r : glints) {
+                EXPECT_TRUE(r.Intersect(e.rect).Empty()) << path;
+            }
+        }
     }
 
     g.Run(60);  // a second later it is over, while the boost runs on
