@@ -74,6 +74,15 @@ EMSCRIPTEN_KEEPALIVE void zv_video_finished(int placement, int watched) {
     if (!Ready()) return;
     g_page->VideoFinished(placement, watched != 0);
 }
+// The game's frames, from the next animation frame on; the page starts them once the
+// first screen's pictures are here (or it waited long enough for them).
+EMSCRIPTEN_KEEPALIVE void zv_start_frames() {
+    static bool started = false;
+    if (!Ready() || started) return;
+    started = true;
+    emscripten_set_main_loop(RunFrame, 0, false);
+}
+
 EMSCRIPTEN_KEEPALIVE int zv_quit() { return Ready() && g_page->quit() ? 1 : 0; }
 
 // WebAudio pulls interleaved stereo frames; the buffer lives here.
@@ -244,6 +253,5 @@ int main(int argc, char** argv) {
     if (!host::Session::ValidSdkPolicy(o.sdkAuto)) o.sdkAuto = "ask";
     if (!(o.videoSeconds > 0 && o.videoSeconds <= 60)) o.videoSeconds = 8;
     g_page = std::make_unique<web::Page>(o);
-    emscripten_set_main_loop(RunFrame, 0, false);
     return 0;
 }

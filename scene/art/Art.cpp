@@ -1882,7 +1882,7 @@ void AddScene(const Adder& add) {
     add(Draw("cover", 480, 150, 1, Cover));
     add(Draw("roof", 500, 200, 1, Roof));
     add(Draw("firework", 128, 128, 2, Firework));
-    AddTutorialArt(add);
+    AddTutorialArt(add, Draw);
 }
 engine::SpritePtr DrawProduct(int i) {
     const ProductDef& d = kProducts[i];

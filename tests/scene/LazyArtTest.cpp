@@ -84,6 +84,7 @@ TEST(LazyArt, PicturesKeptInTheArtCacheAreTheDrawnOnes) {
         EXPECT_TRUE(s->pixels() == eager.Get(name)->pixels()) << name;
     }
     EXPECT_GT(lazy, 100u);
+    EXPECT_EQ(lazy, art::BuildLibrary().sprites.size());  // every picture waits for its first use
     EXPECT_EQ(hashes.size(), lazy);  // no two pictures share an entry
     EXPECT_EQ(cache->size(), lazy);
     EXPECT_EQ(cache->hits(), 0);

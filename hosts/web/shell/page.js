@@ -16,8 +16,8 @@
 
   // What the page's tests and measurements read. The start's milestones, in ms from
   // navigation: compiledMs (the wasm), fontsMs, firstArtMs (the first pictures came;
-  // artLate when after the game had started), runtimeMs (before main), mainMs (after
-  // it), firstFrameMs.
+  // artLate when after the game's frames had started), runtimeMs (before main), mainMs
+  // (after it), framesMs (the game's frames start), firstFrameMs.
   const page = { frames: 0, firstFrameMs: null, log: [], canvasRect: null, clipsMade: 0 };
   window.zarvelloPage = page;
 
@@ -45,9 +45,10 @@
   // takes them instead of drawing them; the rest follow after the first frame. They
   // are fetched and unzipped in a worker, since the page's thread is busy starting the
   // game, and they never hold the game up: what has not come when the game draws a
-  // picture, it draws itself (an old browser, a slow network, a lost file).
+  // picture, it draws itself (an old browser, a slow network, a lost file). The game's
+  // start (main) draws nothing, so it runs while they come; its first frame waits.
   const ART_WAIT_MS = Number(query.get('art-wait') || 150);
-  let runtimeUp = false, firstArt = null, firstArtCame;
+  let runtimeUp = false, framesStarted = false, firstArt = null, firstArtCame, artOrLater = Promise.resolve();
   const firstArtHere = new Promise((resolve) => { firstArtCame = resolve; });
   function giveArt(bytes) {
     const p = Module._zv_art_room(bytes.length);
@@ -76,7 +77,7 @@
         firstArt = bytes;  // taken before main
       } else {
         giveArt(bytes);
-        if (file === 'art-first.bin') page.artLate = true;
+        if (file === 'art-first.bin' && framesStarted) page.artLate = true;
       }
     };
     art.postMessage('art-first.bin');
@@ -357,9 +358,10 @@
     },
     // The module compiled above, instantiated once the fonts are there.
     instantiateWasm: (imports, receive) => {
-      // Then the first pictures may hold the start for about what drawing them takes.
-      const artOrLater = () => Promise.race([firstArtHere, new Promise((r) => setTimeout(r, ART_WAIT_MS))]);
-      Promise.all([compiled, fonts]).then(([module]) => artOrLater().then(() => module)).then((module) => {
+      Promise.all([compiled, fonts]).then(([module]) => {
+        // From now the first pictures may hold the first frame for about what drawing
+        // them takes.
+        artOrLater = Promise.race([firstArtHere, new Promise((r) => setTimeout(r, ART_WAIT_MS))]);
         gameStarted = true;
         return WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module));
       }).catch((e) => {
@@ -368,7 +370,7 @@
       });
       return {};
     },
-    // Before main: the first screens' pictures are there when it draws them.
+    // Before main: the first screens' pictures, if already here.
     onRuntimeInitialized: () => {
       page.runtimeMs = performance.now();
       runtimeUp = true;
@@ -381,8 +383,13 @@
       resize();
       window.addEventListener('resize', resize);
       if (document.hidden) Module._zv_hidden(1);
-      requestAnimationFrame(frameHook);
-      page.ready = true;
+      artOrLater.then(() => {
+        page.framesMs = performance.now();
+        framesStarted = true;
+        Module._zv_start_frames();
+        requestAnimationFrame(frameHook);
+        page.ready = true;
+      });
     }],
   };
 
